@@ -1,0 +1,49 @@
+// Music and sound effects on SDL2_mixer (MP3, WAV, OGG). One background music track at a time;
+// effects play on mixer channels and get an id per play. Volumes are 0..1 and act on sound
+// already playing. A missing or unreadable file logs once per file and stays silent. When no
+// audio device can be opened (or SDL's dummy driver is in use) the bookkeeping still works.
+#pragma once
+
+#include <string>
+
+namespace stage {
+
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    const std::string& getCurrentMusic() const { return m_currentMusic; }
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    void setBackgroundMusicVolume(float volume);
+
+    float getEffectsVolume() const { return m_effectsVolume; }
+    void setEffectsVolume(float volume);
+    // Returns the play's id (never 0), or 0 when nothing could be played.
+    unsigned int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                            float pan = 0.0f, float gain = 1.0f);
+    void stopEffect(unsigned int id);
+    void pauseEffect(unsigned int id);
+    void resumeEffect(unsigned int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    bool isEffectPlaying(unsigned int id) const;
+    void preloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);
+    // Closes the device and frees every sound.
+    void end();
+
+private:
+    AudioEngine();
+    std::string m_currentMusic;
+    float m_musicVolume = 1, m_effectsVolume = 1;
+    struct Impl;
+    Impl* m_impl;
+};
+
+}  // namespace stage
