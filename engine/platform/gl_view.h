@@ -51,8 +51,12 @@ public:
     void swapBuffers();
     bool isOpen() const { return m_open; }
     void close() { m_open = false; }
-    // Reads the current back buffer into an image (image orientation).
+    // Reads the current back buffer into an image (image orientation, opaque). A new image with
+    // a reference count of one: the caller releases it. Headless surfaces keep their pixels
+    // after a swap, so this shows the last frame drawn.
     Image* captureFrame();
+    // Makes this view's GL context current again (after another context was used).
+    void makeCurrent();
     // Sets the GL viewport for drawing to the screen.
     void applyViewport() const;
 
@@ -60,6 +64,8 @@ private:
     GLView() = default;
     bool initWindow(const std::string& title, int width, int height, bool headless);
     void updateScale();
+    void enterBackground();
+    void enterForeground();
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     Size m_frameSize;
@@ -70,6 +76,7 @@ private:
     bool m_headless = false;
     bool m_open = true;
     bool m_mouseDown = false;
+    bool m_inBackground = false;
 };
 
 }  // namespace stage
