@@ -1,0 +1,57 @@
+#include "Depends/Scribble/ScribbleShapeNode.h"
+
+using namespace stage;
+
+ScribbleShapeNode* ScribbleShapeNode::create(const Size& canvasSize)
+{
+    auto* node = new ScribbleShapeNode();
+    if (node->init(canvasSize)) {
+        node->autorelease();
+        return node;
+    }
+    node->release();
+    return nullptr;
+}
+
+// The node is built straight onto a shape painter, so only the shape shader is compiled.
+ScribbleShapeNode::ScribbleShapeNode()
+    : ScribbleNode(std::make_unique<ScribbleShape>(Sprite::create()))
+{
+}
+
+bool ScribbleShapeNode::init(const Size& canvasSize)
+{
+    if (!ScribbleNode::init(canvasSize))
+        return false;
+    getCanvas()->getSprite()->setBlendFunc({blend::ONE, blend::ONE_MINUS_SRC_ALPHA});
+    return true;
+}
+
+ScribbleShape* ScribbleShapeNode::getScribble() const
+{
+    return static_cast<ScribbleShape*>(ScribbleNode::getScribble());
+}
+
+bool ScribbleShapeNode::setShape(const std::string& file, const Vec2& position)
+{
+    Sprite* shape = Sprite::create(file);
+    if (!shape) {
+        log("ScribbleShapeNode: shape picture %s could not be loaded; the current shape stays",
+            file.c_str());
+        return false;
+    }
+    shape->setPosition(position);
+    getScribble()->setShape(shape);
+    return true;
+}
+
+bool ScribbleShapeNode::setShape(const std::string& file)
+{
+    return setShape(file, canvasCentre());
+}
+
+bool ScribbleShapeNode::useTargetColor(const Color4F& color)
+{
+    getScribble()->setTarget(color);
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "Depends/Scribble/ScrribbleTouchShapeNode.h"
+
+using namespace stage;
+
+ScrribbleTouchShapeNode* ScrribbleTouchShapeNode::create(const Size& canvasSize)
+{
+    auto* node = new ScrribbleTouchShapeNode();
+    if (node->init(canvasSize)) {
+        node->autorelease();
+        return node;
+    }
+    node->release();
+    return nullptr;
+}
+
+ScrribbleTouchShapeNode::~ScrribbleTouchShapeNode()
+{
+    // Normally gone already with onExit; a node destroyed while still registered must not
+    // leave a listener that calls back into it.
+    if (m_pTouchListener)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
+}
+
+bool ScrribbleTouchShapeNode::init(const Size& canvasSize)
+{
+    return ScribbleShapeNode::init(canvasSize);
+}
+
+void ScrribbleTouchShapeNode::onEnter()
+{
+    ScribbleShapeNode::onEnter();
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return touchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
+    m_pTouchListener = listener;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          this);
+}
+
+void ScrribbleTouchShapeNode::onExit()
+{
+    ScribbleShapeNode::onExit();
+    if (m_pTouchListener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
+        m_pTouchListener = nullptr;
+    }
+}
+
+bool ScrribbleTouchShapeNode::ancestorsVisible() const
+{
+    // The nail hides this node's parent, not the node, so only the ancestors are looked at.
+    for (Node* node = getParent(); node; node = node->getParent()) {
+        if (!node->isVisible())
+            return false;
+    }
+    return true;
+}
+
+bool ScrribbleTouchShapeNode::touchBegan(Touch* touch, Event*)
+{
+    if (!ancestorsVisible() || !m_bEnabled)
+        return false;
+    if (m_bPaintOnBegan)
+        paint(touch->getLocation());
+    return true;
+}
+
+void ScrribbleTouchShapeNode::touchMoved(Touch* touch, Event*)
+{
+    // From the new point back towards the old one, which the previous event already painted.
+    if (m_bPaintOnMoved)
+        paint(touch->getLocation(), touch->getPreviousLocation());
+}
+
+void ScrribbleTouchShapeNode::touchEnded(Touch* touch, Event*)
+{
+    if (m_bPaintOnEnded)
+        paint(touch->getLocation());
+}
