@@ -1,0 +1,40 @@
+#include "framework/GameApplication.h"
+
+#include "Depends/extend/KDAdBridge.h"
+#include "Depends/extend/KDDialog.h"
+#include "framework/FirstScene.h"
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::applicationDidFinishLaunching() {
+    if (!LaunchDelegate::applicationDidFinishLaunching()) return false;
+
+    stage::FileUtils* files = stage::FileUtils::getInstance();
+    files->addSearchPath("audio");
+    files->addSearchPath("fonts");
+
+    kids::KDAdBridge::getInstance()->preloadAllAds();
+
+    stage::Scene* first = createFirstScene();
+    if (!first) {
+        stage::log("GameApplication::applicationDidFinishLaunching() no first scene");
+        return false;
+    }
+    stage::Director::getInstance()->runWithScene(first);
+
+    kids::KDDialog::m_strStudioJsonPath = "config/popup.json";
+    kids::KDDialog::DefaultInitType = kids::KDDialog::kInitTypeStudio;
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { LaunchDelegate::applicationDidEnterBackground(); }
+
+void GameApplication::applicationWillEnterForeground() {
+    LaunchDelegate::applicationWillEnterForeground();
+}
+
+stage::Size GameApplication::initDesignSize() { return stage::Size(640, 960); }
+
+bool GameApplication::isEnableHDDisplay() { return false; }

@@ -1,0 +1,132 @@
+#include "AlbumFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "stage.h"
+
+namespace album {
+
+namespace {
+
+constexpr mode_t kFolderMode = 0755;
+constexpr mode_t kFileMode = 0644;
+// Enough for any number of photos taken within one millisecond.
+constexpr int kMaxSuffix = 1000;
+
+bool isFolder(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::vector<uint8_t>& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Folders without hard links (FAT on memory cards, some network shares) refuse link(); there the
+// name is first claimed with an exclusive create and the finished file then renamed onto that
+// placeholder, which replaces only our own empty file.
+enum class Claim { Done, Taken, Failed };
+Claim claimByRename(const std::string& temp, const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    if (fd < 0) return errno == EEXIST ? Claim::Taken : Claim::Failed;
+    ::close(fd);
+    if (::rename(temp.c_str(), target.c_str()) == 0) return Claim::Done;
+    ::unlink(target.c_str());
+    return Claim::Failed;
+}
+
+Claim claim(const std::string& temp, const std::string& target) {
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return Claim::Done;
+    }
+    if (errno == EEXIST) return Claim::Taken;
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV ||
+        errno == EMLINK || errno == ENOSYS) {
+        return claimByRename(temp, target);
+    }
+    return Claim::Failed;
+}
+
+}  // namespace
+
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool ensureFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (isFolder(folder)) return true;
+    // Create each missing level; a fresh account may have no pictures folder yet.
+    for (size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos != folder.size() && folder[pos] != '/') continue;
+        const std::string level = folder.substr(0, pos);
+        if (::mkdir(level.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+            stage::log("album: cannot create folder %s: %s", level.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    if (!isFolder(folder)) {
+        stage::log("album: %s is not a folder", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string writeNewFile(const std::string& folder, const std::string& stem,
+                         const std::string& extension, const std::vector<uint8_t>& data) {
+    std::string temp = folder + "/." + stem + ".part-XXXXXX";
+    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) {
+        stage::log("album: cannot write in %s: %s", folder.c_str(), std::strerror(errno));
+        return "";
+    }
+    bool ok = ::fchmod(fd, kFileMode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        stage::log("album: writing %s failed: %s", temp.c_str(), std::strerror(writeErrno));
+        ::unlink(temp.c_str());
+        return "";
+    }
+
+    for (int n = 0; n < kMaxSuffix; ++n) {
+        const std::string name = n == 0 ? stem + extension : stem + "_" + std::to_string(n) + extension;
+        const std::string target = folder + "/" + name;
+        const Claim result = claim(temp, target);
+        if (result == Claim::Done) {
+            syncFolder(folder);
+            return target;
+        }
+        if (result == Claim::Failed) {
+            stage::log("album: cannot name %s: %s", target.c_str(), std::strerror(errno));
+            break;
+        }
+    }
+    ::unlink(temp.c_str());
+    return "";
+}
+
+}  // namespace album

@@ -1,0 +1,34 @@
+// The screens' facade to the device: saving a picture into an album folder of the photo
+// storage, and the platform's own pages. It has no data; create one where needed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace stage {
+class Image;
+}
+
+enum NewsBlastMode {
+    NewsBlastModeDefault = 0,
+};
+
+class CFSystemFunction {
+public:
+    CFSystemFunction() = default;
+    virtual ~CFSystemFunction() = default;
+
+    // Saves the picture as a JPEG named by the current time in milliseconds into the album
+    // folder under the storage root. The callback runs exactly once, before this returns, with
+    // whether the photo was written. An existing file is never replaced.
+    virtual void saveToAlbum(stage::Image* picture, const std::function<void(bool)>& callback,
+                             const std::string& albumName);
+    virtual void showMoreGame();
+    // The mode is not passed on to the platform.
+    virtual void showNewsBlast(NewsBlastMode mode);
+    virtual void endSession();
+    virtual void refreshDCIM(const std::string& path);
+    // Nothing on this platform.
+    virtual void showPrivacy();
+    virtual void makeToast(const std::string& message);
+};
