@@ -1,0 +1,115 @@
+// The close-up of one finger, where the make-over happens. The workspace owns the five nail
+// nodes of the hand (the hand only shows rendered copies of them) and shows one at a time. The
+// player picks a category from the layout's category list and works on that nail:
+//   "nail_polish1"  gel polish, colour from the colour pan, painted with the finger;
+//   "nail_polish2"  flash polish, the same way from the flash pictures;
+//   "sticker"       the pan picks the colour page, the item panel the pattern, laid at once;
+//   "deco"          the item panel picks a decoration dropped onto the nail.
+// The hand button keeps the result on this finger, the apply button copies it onto the others;
+// both report to the make screen through the two apply listeners.
+//
+// There is no mode variable: the category on screen is read from the swatches (one is visible
+// in each polish category) and otherwise from the item panel's current category.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "base/ref_ptr.h"
+#include "scene/layer.h"
+#include "ui/widget.h"
+
+namespace stage {
+class RenderTexture;
+class Sprite;
+class Texture2D;
+}  // namespace stage
+
+class NailNode;
+class SelectLayer;
+
+class SingleFingerBase : public stage::Layer {
+public:
+    using ApplyListener = std::function<void(stage::Texture2D* texture)>;
+
+    static constexpr const char* kLayoutFile = "config/make.json";
+    static constexpr int kPanTag = 4467;
+    static constexpr int kPanMoveTag = 63;
+    static constexpr float kPanSlideTime = 0.2f;
+    static constexpr float kPanLockTime = 0.3f;
+    static constexpr float kApplyAllStep = 0.05f;
+    static constexpr float kCategoryScrollTime = 0.5f;
+    static constexpr int kStickerPatterns = 15;
+    static constexpr int kDecorations = 24;
+    static constexpr int kPicturesPerShape = 4;
+    static constexpr float kPanRadius = 156;
+    static constexpr float kPanStep = 30;
+
+    // Null when "config/make.json" cannot be loaded.
+    static SingleFingerBase* create();
+    ~SingleFingerBase() override;
+    bool init() override;
+    virtual void onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEventType type);
+
+    // Shows that finger's nail in the close-up, in no category.
+    void showFinger(int finger);
+    // Wipes the current nail and returns to no category.
+    void resetFinger();
+    void changeNailShape(int shape);
+    void changeNailLength(int length);
+    // A new picture of that finger's finished nail (null for an unknown finger).
+    stage::RenderTexture* copyNailTexture(int finger);
+    void applySingle(int finger);
+    void applyToAll();
+    // Item panel listener.
+    void onItemClick(const std::string& category, int position);
+    // Colour pan listener: the entry under the marker changed.
+    void PanRotateChangeCallback(stage::Ref* sender, int index);
+    void bindNailButton(const std::string& name);
+    stage::Node* getUIChildByName(const std::string& name) const;
+    void moveInPan();
+    void moveOutPan();
+    void resetRotateScrollPan();
+
+    void setSingleApplyListener(const ApplyListener& listener) { m_fSingleApplyListener = listener; }
+    void setApplyAllListener(const ApplyListener& listener) { m_fApplyAllListener = listener; }
+
+    NailNode* getNail(int finger) const;
+    int getCurrentFinger() const { return m_iCurrentFinger; }
+    int getShapeIndex() const { return m_iShapeIndex; }
+    int getLengthIndex() const { return m_iLengthIndex; }
+    SelectLayer* getItemPanel() const { return m_pItemPanel.get(); }
+    stage::Sprite* getPanHolder() const { return m_pPanHolder; }
+    stage::Sprite* getPolish1Swatch() const { return m_pPolish1Swatch; }
+    stage::Sprite* getPolish2Swatch() const { return m_pPolish2Swatch; }
+    stage::Node* getDesk() const { return m_pDesk; }
+    // The holder's place when the pan is in.
+    static stage::Vec2 panInPlace();
+
+protected:
+    SingleFingerBase() = default;
+    NailNode* currentNail() const { return getNail(m_iCurrentFinger); }
+    bool isPanelOnScreen() const;
+    void removePanel();
+    void addPanel();
+    void hideSwatches();
+    void lockPanAfterItemClick();
+    // The nail picture number of the stored shape and length, given to every nail.
+    void applyNailPictures();
+
+    std::map<int, NailNode*> m_mapNails;  // children of the workspace
+    int m_iCurrentFinger = 1;
+    stage::Node* m_pDesk = nullptr;
+    stage::Sprite* m_pPolish1Frame = nullptr;
+    stage::Sprite* m_pPolish1Swatch = nullptr;
+    stage::Sprite* m_pPolish2Frame = nullptr;
+    stage::Sprite* m_pPolish2Swatch = nullptr;
+    stage::ui::Widget* m_pLayout = nullptr;
+    int m_iShapeIndex = 0;
+    int m_iLengthIndex = 0;
+    stage::RefPtr<SelectLayer> m_pItemPanel;
+    stage::Sprite* m_pPanHolder = nullptr;
+    ApplyListener m_fSingleApplyListener;
+    ApplyListener m_fApplyAllListener;
+};
