@@ -57,7 +57,7 @@ constexpr int kBackKeyCode = 6;
 GLView* GLView::create(const std::string& title, int width, int height, bool headless) {
     GLView* view = new GLView();
     if (!view->initWindow(title, width, height, headless)) {
-        delete view;
+        view->release();
         return nullptr;
     }
     view->autorelease();

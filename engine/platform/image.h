@@ -32,7 +32,7 @@ public:
     bool saveToFile(const std::string& path) const;
     bool encodeJpeg(std::vector<uint8_t>& out, int quality = 90) const;
     bool encodePng(std::vector<uint8_t>& out) const;
-    // RGBA at (x, y), y from the top.
+    // RGBA at (x, y), y from the top, packed as 0xRRGGBBAA; 0 outside the picture.
     uint32_t pixelAt(int x, int y) const;
 
 private:

@@ -20,6 +20,7 @@ class Texture2D;
 class GLProgram : public Ref {
 public:
     // Compiles and links; on failure logs the compiler output with debugName and returns null.
+    // The program is autoreleased, like every create.
     static GLProgram* createWithSources(const std::string& vertexSource,
                                         const std::string& fragmentSource,
                                         const std::string& debugName);

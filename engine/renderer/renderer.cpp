@@ -1,18 +1,450 @@
+// The draw queue and its executor.
+//
+// Quads are appended to one array while the scene is visited; consecutive quads with the same
+// texture, program and blend function share one command, so batching costs nothing at render
+// time. render() uploads the whole array in one buffer call and walks the commands, keeping a
+// small cache of GL state so unchanged bindings are not re-issued. Nothing here waits for the
+// GPU: no glFlush, no glFinish, no glGet* inside the loop.
 #include "renderer/renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "base/log.h"
+#include "base/ref_ptr.h"
+#include "platform/gl_view.h"
+#include "renderer/gl_program.h"
+#include "renderer/gl_program_cache.h"
+#include "renderer/render_texture.h"
+#include "renderer/texture2d.h"
+#include "scene/director.h"
+
 namespace stage {
-struct Renderer::Impl { float projection[16] = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1}; };
-Renderer::Renderer() : m_impl(new Impl) {}
-Renderer::~Renderer() { delete m_impl; }
-void Renderer::addQuad(const Quad&, Texture2D*, GLProgram*, const BlendFunc&) {}
-void Renderer::addCustom(const std::function<void()>&) {}
-void Renderer::pushRenderTarget(RenderTexture*) {}
-void Renderer::popRenderTarget() {}
-void Renderer::addClear(const Color4F&) {}
-void Renderer::pushScissor(const Rect&) {}
-void Renderer::popScissor() {}
-void Renderer::render() {}
-void Renderer::clearQueue() {}
-bool Renderer::isQueueEmpty() const { return true; }
-const float* Renderer::getCurrentProjection() const { return m_impl->projection; }
-void Renderer::beginFrame(const Color4F&) {}
+
+namespace {
+
+// Indices are 16-bit, so one draw addresses at most 65536 vertices.
+constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
+
+void ortho(float* m, float left, float right, float bottom, float top) {
+    std::memset(m, 0, sizeof(float) * 16);
+    const float nearZ = -1024, farZ = 1024;
+    m[0] = 2 / (right - left);
+    m[5] = 2 / (top - bottom);
+    m[10] = -2 / (farZ - nearZ);
+    m[12] = -(right + left) / (right - left);
+    m[13] = -(top + bottom) / (top - bottom);
+    m[14] = -(farZ + nearZ) / (farZ - nearZ);
+    m[15] = 1;
+}
+
+struct ScissorBox {
+    int x, y, w, h;
+};
+
+struct Target {
+    GLuint fbo = 0;
+    int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport in pixels
+    float projection[16];
+    std::vector<ScissorBox> scissors;
+};
+
+enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor };
+
+struct Command {
+    Kind kind;
+    BlendFunc blend{1, 0};
+    Texture2D* texture = nullptr;
+    GLProgram* program = nullptr;
+    RenderTexture* target = nullptr;
+    uint32_t first = 0, count = 0;  // quads; for Custom, `first` indexes the callbacks
+    Color4F color;
+    Rect rect;
+};
+
+struct Queue {
+    std::vector<Command> commands;
+    std::vector<Quad> quads;
+    std::vector<std::function<void()>> customs;
+    std::vector<RefPtr<Ref>> holds;  // keeps queued textures, programs and canvases alive
+
+    void clear() {
+        commands.clear();
+        quads.clear();
+        customs.clear();
+        holds.clear();
+    }
+    bool empty() const { return commands.empty(); }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    Queue queue;
+    Queue executing;  // the queue being run; commands added meanwhile wait for the next render
+    bool rendering = false;
+
+    Target screen;
+    bool screenSet = false;
+    std::vector<Target> targets;  // pushed canvases, persisting across render() calls
+
+    // GL objects, made on first use (the renderer exists before any GL context).
+    GLuint vbo = 0, ibo = 0;
+    RefPtr<Texture2D> white;
+    RefPtr<GLProgram> standard;
+
+    // Cached GL state, valid during one render() until a custom command runs.
+    GLuint boundProgram = 0;
+    GLuint boundTexture = 0;
+    BlendFunc boundBlend{0xFFFF, 0xFFFF};
+    size_t attribBase = SIZE_MAX;  // first quad the attribute pointers point at
+
+    Target& current() { return targets.empty() ? screen : targets.back(); }
+
+    void computeScreenTarget() {
+        screen.fbo = 0;
+        GLView* view = Director::getInstance()->getOpenGLView();
+        if (view) {
+            view->applyViewport();
+            Size design = view->getDesignResolutionSize();
+            if (design.width <= 0 || design.height <= 0) design = view->getFrameSize();
+            ortho(screen.projection, 0, design.width, 0, design.height);
+        }
+        GLint vp[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        screen.vx = vp[0];
+        screen.vy = vp[1];
+        screen.vw = std::max(vp[2], 1);
+        screen.vh = std::max(vp[3], 1);
+        if (!view) ortho(screen.projection, 0, float(screen.vw), 0, float(screen.vh));
+        screenSet = true;
+    }
+
+    void ensureObjects() {
+        if (!vbo) {
+            GLuint buffers[2];
+            glGenBuffers(2, buffers);
+            vbo = buffers[0];
+            ibo = buffers[1];
+            std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
+            for (uint32_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+                // Vertex order tl, bl, tr, br: two triangles sharing the bl-tr diagonal.
+                const uint16_t v = uint16_t(q * 4);
+                uint16_t* i = &indices[q * 6];
+                i[0] = v; i[1] = uint16_t(v + 1); i[2] = uint16_t(v + 2);
+                i[3] = uint16_t(v + 3); i[4] = uint16_t(v + 2); i[5] = uint16_t(v + 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        if (!white) {
+            const uint8_t pixel[4] = {255, 255, 255, 255};
+            white = new Texture2D();
+            white->release();
+            white->initWithData(pixel, 1, 1);
+        }
+        if (!standard) standard = GLProgramCache::getInstance()->getStandardProgram();
+    }
+
+    void invalidateState() {
+        boundProgram = 0;
+        boundTexture = 0;
+        boundBlend = BlendFunc{0xFFFF, 0xFFFF};
+        attribBase = SIZE_MAX;
+    }
+
+    void bindBuffers() {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        attribBase = SIZE_MAX;
+    }
+
+    void resetGLState() {
+        invalidateState();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);  // flipped sprites turn their triangles around
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        bindBuffers();
+    }
+
+    void applyTarget(const Target& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(t.vx, t.vy, t.vw, t.vh);
+        applyScissor(t);
+    }
+
+    static void applyScissor(const Target& t) {
+        if (t.scissors.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            const ScissorBox& b = t.scissors.back();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.x, b.y, b.w, b.h);
+        }
+    }
+
+    // World rectangle -> pixel box of the current target, through its projection.
+    static ScissorBox toPixels(const Target& t, const Rect& r) {
+        auto px = [&](float x, float y) {
+            const float* m = t.projection;
+            const float nx = m[0] * x + m[4] * y + m[12];
+            const float ny = m[1] * x + m[5] * y + m[13];
+            return Vec2(t.vx + (nx + 1) * 0.5f * t.vw, t.vy + (ny + 1) * 0.5f * t.vh);
+        };
+        const Vec2 a = px(r.getMinX(), r.getMinY());
+        const Vec2 b = px(r.getMaxX(), r.getMaxY());
+        const int x0 = int(std::floor(std::min(a.x, b.x) + 0.5f));
+        const int y0 = int(std::floor(std::min(a.y, b.y) + 0.5f));
+        const int x1 = int(std::floor(std::max(a.x, b.x) + 0.5f));
+        const int y1 = int(std::floor(std::max(a.y, b.y) + 0.5f));
+        return ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    void pushTarget(RenderTexture* rt) {
+        Target t;
+        t.fbo = rt->getFramebuffer();
+        t.vw = std::max(rt->getPixelsWide(), 1);
+        t.vh = std::max(rt->getPixelsHigh(), 1);
+        // Inside a canvas, world units are its pixels, origin at the bottom-left.
+        ortho(t.projection, 0, float(t.vw), 0, float(t.vh));
+        targets.push_back(std::move(t));
+        applyTarget(targets.back());
+    }
+
+    void popTarget() {
+        if (targets.empty()) {
+            log("Renderer: popRenderTarget without a matching push");
+            return;
+        }
+        targets.pop_back();
+        applyTarget(current());
+    }
+
+    void pushScissor(const Rect& rect) {
+        Target& t = current();
+        ScissorBox box = toPixels(t, rect);
+        if (!t.scissors.empty()) {  // nested clips intersect
+            const ScissorBox& outer = t.scissors.back();
+            const int x0 = std::max(box.x, outer.x), y0 = std::max(box.y, outer.y);
+            const int x1 = std::min(box.x + box.w, outer.x + outer.w);
+            const int y1 = std::min(box.y + box.h, outer.y + outer.h);
+            box = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        t.scissors.push_back(box);
+        applyScissor(t);
+    }
+
+    void popScissor() {
+        Target& t = current();
+        if (t.scissors.empty()) {
+            log("Renderer: popScissor without a matching push");
+            return;
+        }
+        t.scissors.pop_back();
+        applyScissor(t);
+    }
+
+    void drawQuads(const Command& c, unsigned int& drawCalls, unsigned int& quadCount) {
+        GLProgram* program = c.program ? c.program : standard.get();
+        if (!program) return;
+        if (program->getProgram() != boundProgram) {
+            program->use();
+            boundProgram = program->getProgram();
+        }
+        program->setProjection(current().projection);
+        program->applyUniforms();
+        const GLuint texture = c.texture ? c.texture->getName() : white->getName();
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
+        if (c.blend != boundBlend) {
+            glBlendFunc(c.blend.src, c.blend.dst);
+            boundBlend = c.blend;
+        }
+        for (uint32_t done = 0; done < c.count;) {
+            const uint32_t n = std::min(kMaxQuadsPerDraw, c.count - done);
+            const size_t base = size_t(c.first) + done;
+            if (base != attribBase) {
+                const size_t stride = sizeof(V3F_C4B_T2F);
+                const char* origin = reinterpret_cast<const char*>(base * sizeof(Quad));
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, x));
+                glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, r));
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, u));
+                attribBase = base;
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+            quadCount += n;
+            done += n;
+        }
+    }
+};
+
+Renderer::Renderer() : m_impl(new Impl) {
+    ortho(m_impl->screen.projection, 0, 1, 0, 1);
+}
+
+Renderer::~Renderer() {
+    // GL names are freed with the context; deleting them here could hit a context that is gone.
+    delete m_impl;
+}
+
+void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
+                       const BlendFunc& blend) {
+    Queue& q = m_impl->queue;
+    if (!q.commands.empty()) {
+        Command& last = q.commands.back();
+        if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
+            last.blend == blend) {
+            q.quads.push_back(quad);
+            ++last.count;
+            return;
+        }
+    }
+    Command c;
+    c.kind = Kind::Quads;
+    c.texture = texture;
+    c.program = program;
+    c.blend = blend;
+    c.first = uint32_t(q.quads.size());
+    c.count = 1;
+    q.quads.push_back(quad);
+    q.commands.push_back(c);
+    if (texture) q.holds.emplace_back(texture);
+    if (program) q.holds.emplace_back(program);
+}
+
+void Renderer::addCustom(const std::function<void()>& fn) {
+    if (!fn) return;
+    Queue& q = m_impl->queue;
+    Command c;
+    c.kind = Kind::Custom;
+    c.first = uint32_t(q.customs.size());
+    q.customs.push_back(fn);
+    q.commands.push_back(c);
+}
+
+void Renderer::pushRenderTarget(RenderTexture* target) {
+    if (!target) return;
+    Command c;
+    c.kind = Kind::PushTarget;
+    c.target = target;
+    m_impl->queue.commands.push_back(c);
+    m_impl->queue.holds.emplace_back(target);
+}
+
+void Renderer::popRenderTarget() {
+    Command c;
+    c.kind = Kind::PopTarget;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::addClear(const Color4F& color) {
+    Command c;
+    c.kind = Kind::Clear;
+    c.color = color;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    Command c;
+    c.kind = Kind::PushScissor;
+    c.rect = worldRect;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::popScissor() {
+    Command c;
+    c.kind = Kind::PopScissor;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::render() {
+    Impl& s = *m_impl;
+    if (s.rendering || s.queue.empty()) return;
+    s.rendering = true;
+    std::swap(s.executing, s.queue);
+    Queue& q = s.executing;
+
+    if (!s.screenSet) s.computeScreenTarget();
+    s.ensureObjects();
+    s.resetGLState();
+    if (!q.quads.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.quads.size() * sizeof(Quad)), q.quads.data(),
+                     GL_STREAM_DRAW);
+    }
+    s.applyTarget(s.current());
+
+    for (const Command& c : q.commands) {
+        switch (c.kind) {
+        case Kind::Quads:
+            s.drawQuads(c, m_drawCalls, m_quads);
+            break;
+        case Kind::Custom:
+            q.customs[c.first]();
+            // The callback may have changed any GL state; start the cache over.
+            s.invalidateState();
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_BLEND);
+            s.bindBuffers();
+            s.applyTarget(s.current());
+            break;
+        case Kind::PushTarget:
+            s.pushTarget(c.target);
+            break;
+        case Kind::PopTarget:
+            s.popTarget();
+            break;
+        case Kind::Clear:
+            glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case Kind::PushScissor:
+            s.pushScissor(c.rect);
+            break;
+        case Kind::PopScissor:
+            s.popScissor();
+            break;
+        }
+    }
+    q.clear();
+    s.rendering = false;
+}
+
+void Renderer::clearQueue() {
+    m_impl->queue.clear();
+}
+
+bool Renderer::isQueueEmpty() const {
+    return m_impl->queue.empty();
+}
+
+const float* Renderer::getCurrentProjection() const {
+    return m_impl->current().projection;
+}
+
+void Renderer::beginFrame(const Color4F& clearColor) {
+    m_impl->computeScreenTarget();
+    // A frame starts on the screen; canvases left pushed by a broken begin/end are dropped.
+    if (!m_impl->targets.empty()) {
+        log("Renderer: %zu render targets were still pushed at the start of a frame",
+            m_impl->targets.size());
+        m_impl->targets.clear();
+    }
+    m_impl->screen.scissors.clear();
+    addClear(clearColor);
+}
+
 }  // namespace stage

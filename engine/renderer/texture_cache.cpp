@@ -1,11 +1,105 @@
+// Textures by full path. Failures are remembered by name so a missing picture that a screen
+// asks for every frame is logged once, not sixty times a second.
 #include "renderer/texture_cache.h"
+
+#include "base/log.h"
+#include "platform/file_utils.h"
+#include "platform/image.h"
 #include "renderer/texture2d.h"
+
 namespace stage {
-Texture2D* TextureCache::addImage(const std::string&) { return nullptr; }
-Texture2D* TextureCache::addImage(Image*, const std::string&) { return nullptr; }
-Texture2D* TextureCache::getTextureForKey(const std::string&) const { return nullptr; }
-void TextureCache::removeTexture(Texture2D*) {}
-void TextureCache::removeTextureForKey(const std::string&) {}
-void TextureCache::removeUnusedTextures() {}
-void TextureCache::removeAllTextures() { m_textures.clear(); m_failed.clear(); }
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (m_failed.count(name)) return nullptr;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) {
+        log("TextureCache: picture '%s' not found", name.c_str());
+        m_failed.insert(name);
+        return nullptr;
+    }
+    auto it = m_textures.find(fullPath);
+    if (it != m_textures.end()) return it->second.get();
+    if (m_failed.count(fullPath)) {
+        m_failed.insert(name);
+        return nullptr;
+    }
+
+    Image image;
+    if (!image.initWithImageFile(fullPath)) {  // logs the file's name and the reason
+        m_failed.insert(name);
+        m_failed.insert(fullPath);
+        return nullptr;
+    }
+    RefPtr<Texture2D> texture;
+    texture = new Texture2D();
+    texture->release();  // RefPtr holds the only reference
+    if (!texture->initWithImage(&image)) {
+        log("TextureCache: cannot make a texture of '%s'", fullPath.c_str());
+        m_failed.insert(name);
+        m_failed.insert(fullPath);
+        return nullptr;
+    }
+    texture->setPath(fullPath);
+    m_textures[fullPath] = texture;
+    return texture.get();
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (!image) return nullptr;
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) return it->second.get();
+    RefPtr<Texture2D> texture;
+    texture = new Texture2D();
+    texture->release();
+    if (!texture->initWithImage(image)) {
+        log("TextureCache: cannot make a texture for '%s'", key.c_str());
+        return nullptr;
+    }
+    texture->setPath(key);
+    m_textures[key] = texture;
+    return texture.get();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = m_textures.find(name);
+    if (it != m_textures.end()) return it->second.get();
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) return nullptr;
+    it = m_textures.find(fullPath);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.get() == texture)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    if (m_textures.erase(name)) return;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    if (!fullPath.empty()) m_textures.erase(fullPath);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_failed.clear();
+}
+
 }  // namespace stage

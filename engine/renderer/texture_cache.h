@@ -17,6 +17,9 @@ class Texture2D;
 
 class TextureCache {
 public:
+    TextureCache();
+    // Out of line so that owners need not include texture2d.h.
+    ~TextureCache();
     Texture2D* addImage(const std::string& name);
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;

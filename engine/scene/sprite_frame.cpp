@@ -1,12 +1,47 @@
 #include "scene/sprite_frame.h"
+
+#include "base/log.h"
 #include "renderer/texture2d.h"
+#include "renderer/texture_cache.h"
+#include "scene/director.h"
+
 namespace stage {
-SpriteFrame* SpriteFrame::create(const std::string&, const Rect&) { return nullptr; }
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D*, const Rect&) { return nullptr; }
-SpriteFrameCache* SpriteFrameCache::getInstance() { static SpriteFrameCache c; return &c; }
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { m_frames[name] = frame; }
+
+SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    if (!texture) return nullptr;  // the cache has logged the picture's name
+    return createWithTexture(texture, rect);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
+    SpriteFrame* frame = new SpriteFrame();
+    frame->m_texture = texture;
+    frame->m_rect = rect;
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return &cache;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    m_frames[name] = frame;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-    auto it = m_frames.find(name); return it == m_frames.end() ? nullptr : it->second.get(); }
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
-void SpriteFrameCache::removeAllSpriteFrames() { m_frames.clear(); }
+    auto it = m_frames.find(name);
+    return it == m_frames.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+    m_frames.clear();
+}
+
 }  // namespace stage
