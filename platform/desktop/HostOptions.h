@@ -1,0 +1,25 @@
+// The desktop host's command line.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+    bool headless = false;
+    int width = 720;
+    int height = 1280;
+    std::string language;    // "" = the locale's
+    std::string scriptFile;  // "" = no script
+    int frames = -1;         // -1 = no limit of its own
+    std::string screenshotFile;
+    std::string photosDir;
+    std::string assetsDir;
+    std::string dataDir;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv. On a bad command line returns false and puts one line into `error`.
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+
+// The text of --help.
+std::string hostUsage(const char* program);

@@ -1,0 +1,117 @@
+// The program's entry on the desktop: reads the command line, writes the entry line, creates the
+// one GameApplication, registers the desktop's platform object and runs the game, in a window or
+// headless, optionally replaying a script and writing the last frame as a PNG.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "DesktopSystemFunction.h"
+#include "HostOptions.h"
+#include "ScriptPlayer.h"
+#include "SystemFuction/SystemFunctionManager.h"
+#include "framework/GameApplication.h"
+#include "stage.h"
+
+namespace {
+
+// Without a script or a frame limit a headless run would never end on its own.
+constexpr int kDefaultHeadlessFrames = 600;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "glimmerly: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(hostUsage(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Glimmerly %s\n", GLIMMERLY_VERSION);
+        return 0;
+    }
+
+    std::unique_ptr<ScriptPlayer> script;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        if (!readFile(options.scriptFile, text)) {
+            std::fprintf(stderr, "glimmerly: cannot read the script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+        std::vector<ScriptCommand> commands;
+        if (!parseScript(text, commands, error)) {
+            std::fprintf(stderr, "glimmerly: %s: %s\n", options.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(commands), folderOf(options.screenshotFile));
+    }
+
+    stage::log("main: Glimmerly %s native entry", GLIMMERLY_VERSION);
+    GameApplication app;
+    DesktopSystemFunction platform(options.photosDir);
+    SystemFunctionManager::getInstance()->registerPlatform(&platform);
+    stage::log("main: photos go to %s/Glimmerly", platform.getSdCardPath().c_str());
+
+    stage::FileUtils::getInstance()->setAssetsRoot(options.assetsDir.empty() ? GLIMMERLY_DEFAULT_ASSETS
+                                                                             : options.assetsDir);
+    if (!options.dataDir.empty()) {
+        stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
+        stage::UserDefault::setFilePath(options.dataDir + "/UserDefault.json");
+    }
+    if (!options.language.empty()) stage::Application::setLanguageCodeOverride(options.language);
+
+    // The host makes the view itself so the window carries the game's name.
+    stage::GLView::setLaunchOptions(options.width, options.height, options.headless);
+    stage::GLView* view = stage::GLView::createWithLaunchOptions("Glimmerly");
+    if (!view) {
+        std::fprintf(stderr, "glimmerly: no window could be opened (try --headless)\n");
+        return 1;
+    }
+    stage::Director* director = stage::Director::getInstance();
+    director->setOpenGLView(view);
+    // Headless runs and scripts are replays: the same input must give the same frames.
+    if (options.headless || script) director->setFixedDeltaTime(1.0f / 60);
+
+    int frameLimit = options.frames;
+    if (frameLimit < 0 && options.headless && !script) frameLimit = kDefaultHeadlessFrames;
+
+    int framesRun = 0;
+    bool screenshotWritten = false;
+    app.setFrameCallback([&]() {
+        // Called before each frame: the frame on screen now is the last one drawn.
+        bool goOn = frameLimit < 0 || framesRun < frameLimit;
+        if (goOn && script) goOn = script->beforeFrame();
+        if (!goOn && !options.screenshotFile.empty() && !screenshotWritten) {
+            screenshotWritten = writeScreenshot(options.screenshotFile);
+            if (screenshotWritten) stage::log("main: screenshot %s", options.screenshotFile.c_str());
+        }
+        if (goOn) ++framesRun;
+        return goOn;
+    });
+
+    const int status = app.run();
+    SystemFunctionManager::getInstance()->unregisterPlatform(&platform);
+    stage::log("main: ended after %d frames with status %d", framesRun, status);
+    if (!options.screenshotFile.empty() && !screenshotWritten) return status == 0 ? 1 : status;
+    return status;
+}
