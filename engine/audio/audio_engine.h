@@ -2,6 +2,8 @@
 // effects play on mixer channels and get an id per play. Volumes are 0..1 and act on sound
 // already playing. A missing or unreadable file logs once per file and stays silent. When no
 // audio device can be opened (or SDL's dummy driver is in use) the bookkeeping still works.
+// The device is opened on the first play. SDL_mixer cannot change a channel's pitch, so the
+// pitch argument is accepted and ignored; pan (-1 left .. 1 right) and gain are applied.
 #pragma once
 
 #include <string>

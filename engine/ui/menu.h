@@ -1,5 +1,7 @@
 // A menu of tappable items. A touch that begins on an enabled item selects it, moving off
-// deselects it (moving back on selects it again), ending on it activates it. The menu swallows
+// deselects it (moving back on selects it again), ending on it activates it. Only the item the
+// touch began on can be activated by that touch; a touch that begins beside every item is not
+// claimed. A disabled or hidden menu (or one with a hidden ancestor) claims nothing. The menu swallows
 // the touches it claims. Its began/moved/ended/cancelled handlers are public so that a parent
 // that owns the touch (a grid view) can forward touches to it; removeOwnListener() detaches the
 // menu's own listener for that use. A menu ignores its anchor and sits at (0, 0) by default;
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "scene/layer.h"
+#include "ui/touch_support.h"
 
 namespace stage {
 
@@ -22,6 +25,7 @@ class Touch;
 class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
+    bool init() override;
     virtual void activate();
     virtual void selected();
     virtual void unselected();
@@ -92,7 +96,8 @@ public:
 
 protected:
     MenuItemToggle() = default;
-    std::vector<MenuItem*> m_items;  // retained as members, one child at a time
+    std::vector<MenuItem*> m_items;  // held by m_held, one of them a child at a time
+    std::vector<RefPtr<MenuItem>> m_held;
     unsigned int m_index = 0;
 };
 
@@ -120,10 +125,14 @@ public:
 protected:
     Menu() = default;
     MenuItem* itemForTouch(Touch* touch) const;
+    // Whether the touch lies on the item (visible and enabled).
+    static bool itemContains(MenuItem* item, Touch* touch);
+    void resetTracking();
     bool m_enabled = true;
     bool m_tracking = false;
-    MenuItem* m_selectedItem = nullptr;
-    EventListenerTouchOneByOne* m_listener = nullptr;
+    MenuItem* m_selectedItem = nullptr;  // the pressed item while the finger is on it
+    RefPtr<MenuItem> m_pressedItem;      // the item the tracked touch began on
+    ui_support::OwnTouchListener m_listener;
 };
 
 }  // namespace stage

@@ -2,11 +2,17 @@
 // origin; the container's position is the content offset (0 shows the container's bottom-left
 // at the view's bottom-left; negative offsets show further right / up). Offsets are kept in
 // [minContainerOffset, maxContainerOffset] after a drag by bouncing back; a release with speed
-// coasts (inertia) and slows down to a stop inside the range. Children are clipped to the view
-// rectangle. Its touch handlers are public so a parent can forward touches to it.
+// coasts (inertia) and slows down to a stop inside the range. Content narrower than the view
+// rests at its left edge and content lower than the view at its top edge, so a short list reads
+// from the top. Children added to the view go into the container. Children are clipped to the
+// view rectangle. Its touch handlers are public so a parent can forward touches to it. Coasting
+// and animated offsets run on the view's own timer, so they advance only while it is running.
 #pragma once
 
+#include <vector>
+
 #include "scene/layer.h"
+#include "ui/touch_support.h"
 
 namespace stage {
 
@@ -59,6 +65,11 @@ public:
     // Stops a running coast or animated scroll.
     void stopInertia();
     bool isCoasting() const { return m_coasting; }
+    // Whether an animated offset change (setContentOffsetInDuration, a bounce back) is running.
+    bool isAnimating() const { return m_animating; }
+    // Scales the container (content bounds follow) and tells the delegate it zoomed.
+    void setZoomScale(float scale);
+    float getZoomScale() const;
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -68,7 +79,8 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
-    using Layer::addChild;
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
     void onEnter() override;
     void onExit() override;
 
@@ -86,8 +98,28 @@ protected:
     bool m_bounceable = true, m_clipping = true, m_touchEnabled = true;
     bool m_dragging = false, m_touchMoved = false, m_coasting = false;
     Vec2 m_scrollDistance, m_touchPoint;
-    Touch* m_touch = nullptr;
-    EventListenerTouchOneByOne* m_listener = nullptr;
+    Touch* m_touch = nullptr;  // the touch being followed; compared only, never dereferenced later
+    ui_support::OwnTouchListener m_listener;
+
+private:
+    struct Sample {
+        float time;
+        Vec2 point;
+    };
+    Vec2 clampOffset(const Vec2& offset) const;
+    void moveContainer(const Vec2& offset);
+    void dragTo(const Vec2& localPoint);
+    Vec2 releaseVelocity() const;
+    void ensureTicking();
+    void tick(float dt);
+    void stepAnimation(float dt);
+
+    float m_clock = 0;             // seconds of the view's own timer, for the release speed
+    std::vector<Sample> m_samples;  // recent touch points of the drag
+    Vec2 m_velocity;               // coasting speed, points per second
+    bool m_animating = false;
+    Vec2 m_animFrom, m_animTo;
+    float m_animDuration = 0, m_animElapsed = 0;
 };
 
 }  // namespace stage

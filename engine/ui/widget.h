@@ -2,7 +2,8 @@
 // Widget: a node that can take touches: with touch enabled, a touch that begins inside it (and
 // inside every clipping ancestor) is claimed and swallowed; the callback gets BEGAN, MOVED,
 // then ENDED when the touch ends on the widget or CANCELED otherwise. Hidden widgets (or a
-// hidden ancestor) and disabled widgets claim nothing.
+// hidden ancestor) and disabled widgets claim nothing. A widget disabled while held reports
+// CANCELED at the end. Widgets cascade their opacity and colour to their children.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "scene/node.h"
+#include "ui/touch_support.h"
 
 namespace stage {
 
@@ -55,6 +57,15 @@ public:
     void setSizeType(SizeType t);
     void setSizePercent(const Vec2& percent);
     void setContentSize(const Size& size) override;
+    // On a percent-positioned widget, a new position also updates the percent (so an action
+    // that moves the widget is not undone by the next layout pass).
+    void setPosition(const Vec2& position) override;
+    using Node::setPosition;
+    // Child widgets take their percent position / size from this widget when added.
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
     // Per-slot layout parameter used by lists: the space around the widget.
     void setLayoutMargin(const Margin& m) { m_margin = m; }
     const Margin& getLayoutMargin() const { return m_margin; }
@@ -82,6 +93,10 @@ protected:
     void dispatch(TouchEventType type);
     bool isAncestorsVisible() const;
     bool isClippedOut(const Vec2& worldPoint) const;
+    // Applies percent position / size against the parent's content size.
+    void applyLayoutFromParent();
+    // Whether a touch at this world point counts as on the widget (hit and not clipped away).
+    bool isTouchOn(const Vec2& worldPoint) const;
 
     TouchCallback m_touchCallback;
     bool m_touchEnabled = false, m_enabled = true, m_highlighted = false, m_swallow = true;
@@ -89,7 +104,8 @@ protected:
     SizeType m_sizeType = SizeType::ABSOLUTE;
     Vec2 m_positionPercent, m_sizePercent;
     Margin m_margin;
-    EventListenerTouchOneByOne* m_listener = nullptr;
+    ui_support::OwnTouchListener m_listener;
+    bool m_tracking = false;  // a touch claimed by this widget is down
 };
 
 // Finds the first widget (or node) with the name in root's subtree, depth first; null if none.
@@ -119,6 +135,13 @@ protected:
     uint8_t m_bgOpacity = 255;
     Node* m_bgImage = nullptr;  // child at z -1
     bool m_clipping = false;
+
+private:
+    void syncBackgroundColor();
+    void fitBackgroundImage();
+    Node* m_bgColorLayer = nullptr;  // child below the picture, made on first use
+    std::string m_bgFile;
+    Rect m_bgCapInsets;
 };
 
 // A button of up to three pictures (normal, pressed, disabled) with an optional title. With
@@ -141,7 +164,9 @@ public:
 protected:
     Button() = default;
     void onPressStateChanged() override;
+    void onSizeChanged() override;
     void layoutTitle();
+    Node* m_face = nullptr;  // centred holder of the pictures and title; the part that grows
     Sprite* m_normal = nullptr;
     Sprite* m_pressed = nullptr;
     Sprite* m_disabled = nullptr;
@@ -169,6 +194,7 @@ public:
 
 protected:
     CheckBox() = default;
+    void onSizeChanged() override;
     Sprite* m_background = nullptr;
     Sprite* m_cross = nullptr;
     bool m_selected = false;
@@ -209,11 +235,23 @@ public:
 
 protected:
     Text() = default;
-    Label* m_label = nullptr;
+    void rebuildLabel();
+    void syncSize();
+    Label* m_label = nullptr;  // made once a font is known
+
+private:
+    std::string m_text, m_font;
+    float m_fontSize = 24;
+    Color4B m_textColor{255, 255, 255, 255};
+    Size m_area;
+    int m_hAlign = 0, m_vAlign = 0;
 };
 
 // A scrolling list of widgets laid out one after the other (top to bottom, or left to right)
-// with a margin between items. The list clips its items and can be dragged.
+// with a margin between items; each item's own layout margin adds space around it, and items
+// are centred across the list. The list clips its items and can be dragged (touch is on by
+// default). Top and left both mean the start of the list, bottom and right its end, whatever
+// the direction.
 class ListView : public Layout {
 public:
     enum class Direction { VERTICAL, HORIZONTAL };
