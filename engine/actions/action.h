@@ -50,7 +50,10 @@ protected:
 };
 
 // Base of the timed actions: accumulates elapsed time and calls update(elapsed / duration).
-// It is done on the first step at which its duration has elapsed (tolerance 1e-4 s).
+// It is done on the first step at which its duration has elapsed (tolerance 1e-4 s). The first
+// step after starting counts as time zero (the frame the action was started in), so a 1 s
+// delay run between frames finishes on the 61st frame at 60 frames a second. Actions started
+// while the action manager steps take their first step in the next frame.
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float d);

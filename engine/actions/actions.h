@@ -99,6 +99,7 @@ public:
 class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, int blinks);
+    void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
     Blink* clone() const override;
@@ -171,6 +172,7 @@ public:
 
 protected:
     RefPtr<FiniteTimeAction> m_inner;
+    bool m_started = false;
 };
 
 // Rate-based ease-out: update(pow(t, 1 / rate)).

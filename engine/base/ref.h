@@ -4,6 +4,7 @@
 // never retained. Not thread-safe: everything runs on the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace stage {

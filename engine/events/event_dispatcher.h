@@ -7,6 +7,7 @@
 // safe: additions take part from the next event, removals at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -3,7 +3,11 @@
 // One frame (mainLoop): apply a pending scene change -> poll input and dispatch events ->
 // scheduler (timers, updates, actions) -> visit the running scene -> Renderer::render() ->
 // present -> drain the autorelease pool. Scene changes asked for during a frame take effect at
-// the start of the next frame.
+// the start of the next frame. runWithScene is the exception when nothing runs yet: there is no
+// frame to wait for, so the first scene enters at once.
+// Scene stack: pushing exits the covered scene (its actions and timers pause) and enters the
+// new one; popping exits and cleans up the popped scene, then enters the revealed one; replacing
+// exits and cleans up the old top, then enters the new one.
 #pragma once
 
 #include <functional>
@@ -45,6 +49,7 @@ public:
     void mainLoop(float dt);
     // With a fixed step (> 0) every mainLoop() advances exactly that much (tests, headless play).
     void setFixedDeltaTime(float dt) { m_fixedDt = dt; }
+    float getFixedDeltaTime() const { return m_fixedDt; }
     void setAnimationInterval(float interval) { m_animationInterval = interval; }
     float getAnimationInterval() const { return m_animationInterval; }
     float getDeltaTime() const { return m_deltaTime; }
@@ -82,12 +87,18 @@ private:
     Director();
     void applyPendingSceneChange();
     void drawScene();
+    void askForSceneChange();
+    void dropScene(Scene* scene);
+    bool isInStack(const Scene* scene) const;
 
     GLView* m_view = nullptr;
     std::vector<RefPtr<Scene>> m_stack;
     RefPtr<Scene> m_running;
     RefPtr<Scene> m_next;  // the scene to show at the start of the next frame
     bool m_sceneChangePending = false;
+    // Scenes taken off the stack since the last change was applied; they are exited and cleaned
+    // up then, not while a callback of the frame may still be running.
+    std::vector<RefPtr<Scene>> m_dropped;
     float m_fixedDt = 0;
     float m_animationInterval = 1.0f / 60;
     float m_deltaTime = 0;

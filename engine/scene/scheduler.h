@@ -2,6 +2,10 @@
 // interval has elapsed (elapsed time is compared with a tolerance of 1e-4 s so that sums of
 // 1/60 s steps do not slip a frame). Timers are keyed per target; scheduling a key that exists
 // replaces its callback and timing. Adding or removing timers from inside a callback is safe.
+// The first frame after a timer is made counts as time zero (it is the frame it was made in),
+// so a 1 s timer made between frames fires on the 61st frame at 60 frames a second. Timers
+// made during an update take part from the next frame. Order within a frame: the system update
+// (the director hooks the action manager in here), per-frame updates, then timers.
 #pragma once
 
 #include <functional>
@@ -43,11 +47,14 @@ public:
 
     // Advances every update, timer and (through the action manager's update entry) actions.
     void update(float dt);
+    // Called first in every update with the scaled dt (the director passes the action manager).
+    void setSystemUpdate(const Callback& callback);
 
 private:
     struct Impl;
     Impl* m_impl;
     float m_timeScale = 1;
+    Callback m_systemUpdate;
 };
 
 }  // namespace stage
