@@ -223,6 +223,9 @@ void NailNode::applyToOther(NailNode* other)
                                CallFunc::create([this, keep]() { copyCanvases(keep.get()); })));
 
     for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
+        // A copy takes its drop target from the nail the original lies on.
+        if (!deco->getParent())
+            continue;
         DecoSprite* copy = deco->copy();
         if (!copy)
             continue;
