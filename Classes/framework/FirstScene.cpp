@@ -1,6 +1,6 @@
 #include "framework/FirstScene.h"
 
-#include "framework/PlaceholderLayer.h"
+#include "layer/Loadinglayer.h"
 
-// Until the loading screen exists the game opens on a simple title card.
-stage::Scene* createFirstScene() { return PlaceholderLayer::scene(); }
+// The game opens on the loading animation, which hands over to the home screen.
+stage::Scene* createFirstScene() { return Loadinglayer::scene(); }

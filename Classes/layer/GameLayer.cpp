@@ -1,0 +1,454 @@
+#include "layer/GameLayer.h"
+
+#include <cstdio>
+
+#include "Depends/extend/KDAdBridge.h"
+#include "Depends/extend/KDAudioPlayer.h"
+#include "Depends/extend/KDDialog.h"
+#include "Depends/extend/KDGameControllerBase.h"
+#include "SystemFuction/CFSystemFunction.h"
+#include "framework/DisplayMetrics.h"
+#include "layer/DecoSelectLayer.h"
+#include "layer/FoldMenu.h"
+#include "layer/PalmLayer.h"
+#include "layer/ShareLayer.h"
+#include "layer/SingleFingerBase.h"
+#include "layer/ToeTipNode.h"
+#include "layer/WholeControSlider.h"
+
+using namespace stage;
+using pavoFramework::CFVec2;
+using pavoFramework::DESIGN_OFFSET;
+using pavoFramework::SCREEN_SIZE;
+
+namespace {
+bool s_bFirstFinger = true;
+
+const char* const kSoundOn = "config/studio_ui/public/settings_btn_sound_on.png";
+const char* const kSoundOff = "config/studio_ui/public/settings_btn_sound_off.png";
+const char* const kHomeItem = "config/studio_ui/public/settings_btn_home.png";
+const char* const kResetItem = "config/studio_ui/public/settings_btn_reset.png";
+
+// The pressed look of a menu picture: the same picture, tinted grey.
+Sprite* greyCopy(const std::string& file) {
+    Sprite* sprite = Sprite::create(file);
+    if (sprite) sprite->setColor(Color3B::GRAY);
+    return sprite;
+}
+
+MenuItemSprite* pictureItem(const std::string& file, int tag, const MenuItem::Callback& cb) {
+    Sprite* normal = Sprite::create(file);
+    if (!normal) normal = Sprite::create();
+    MenuItemSprite* item = MenuItemSprite::create(normal, greyCopy(file), cb);
+    if (item) item->setTag(tag);
+    return item;
+}
+
+Node* asNode(Ref* sender) { return dynamic_cast<Node*>(sender); }
+}  // namespace
+
+void GameLayer::setFirstFingerFlag(bool on) { s_bFirstFinger = on; }
+
+GameLayer* GameLayer::create() {
+    GameLayer* layer = new GameLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+GameLayer::~GameLayer() = default;
+
+Scene* GameLayer::createScene() {
+    Scene* scene = Scene::create();
+    if (scene) scene->addChild(this);
+    return scene;
+}
+
+bool GameLayer::init() {
+    if (!initWithFile(kLayoutFile)) return false;
+    setBackground("bg/bg_select.jpg");
+    buildPalmAndFinger();
+    initDecorateData();
+
+    if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
+    bindButtonEvent("public_btn_ring");
+    bindButtonEvent("public_btn_more");
+    if (ui::Widget* abs = getUIChildByName("settings_abs")) abs->setVisible(false);
+
+    // The fold-out settings menu: sound, home, reset, from top to bottom when open.
+    auto onItem = [this](Ref* sender) { foldMenuCallBack(sender); };
+    m_pSoundItem = pictureItem(kSoundOn, kSoundItemTag, onItem);
+    setSoundItemPictures(kids::KDGameControllerBase::getInstance()->getSoundState());
+    MenuItemSprite* home = pictureItem(kHomeItem, kHomeItemTag, onItem);
+    MenuItemSprite* reset = pictureItem(kResetItem, kResetItemTag, onItem);
+    std::vector<MenuItem*> items;
+    for (MenuItem* item : {static_cast<MenuItem*>(m_pSoundItem), static_cast<MenuItem*>(home),
+                           static_cast<MenuItem*>(reset)}) {
+        if (item) items.push_back(item);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    m_pFoldMenu = FoldMenu::create(menu);
+    if (m_pFoldMenu) {
+        m_pFoldMenu->setPosition(CFVec2(62, SCREEN_SIZE.height - 960 + 899, false, false));
+        m_pFoldMenu->setFoldItemCallback([](FoldMenu* fold) {
+            KDAudioPlayer::getInstance()->playEffect(fold->isFoldOpen() ? "ui/button_setting_out.mp3"
+                                                                        : "ui/button_setting_in.mp3");
+        });
+        addChild(m_pFoldMenu, 200);
+    }
+
+    for (int shape = 0; shape < 4; ++shape) {
+        char name[16];
+        std::snprintf(name, sizeof name, "finger_%d", shape + 1);
+        if (ui::Widget* button = getUIChildByName(name)) {
+            button->setTag(shape);
+            button->addTouchEventListener(
+                [this](Ref* sender, ui::TouchEventType type) { fingerShapeSelected(sender, type); });
+        }
+    }
+    return true;
+}
+
+void GameLayer::buildPalmAndFinger() {
+    m_pPalm = PalmLayer::create();
+    if (m_pPalm) {
+        addChild(m_pPalm, 100);
+        m_pPalm->setNailListener([this](int finger) { onFingerSelect(finger); });
+    }
+
+    m_pSlider = WholeControSlider::create("config/studio_ui/select/finger_length_1.png",
+                                          "config/studio_ui/select/finger_length_1.png",
+                                          "config/studio_ui/select/finger_length_2.png");
+    if (m_pSlider) {
+        m_pSlider->setPosition(CFVec2(SCREEN_SIZE.width - 105, SCREEN_SIZE.height / 2, false, false));
+        m_pSlider->setPiece(5);
+        m_pSlider->setValueListener([this](int length) { nailLengthChange(length); });
+        m_pSlider->setTag(kSliderTag);
+    }
+
+    m_pWorkspace = SingleFingerBase::create();
+    if (m_pWorkspace) addChild(m_pWorkspace, 100);
+
+    m_pTipsLayer = Layer::create();
+    addChild(m_pTipsLayer, 100);
+
+    setPalmVisiable(true);
+
+    if (m_pWorkspace) {
+        m_pWorkspace->setSingleApplyListener([this](Texture2D*) { setPalmVisiable(true); });
+        m_pWorkspace->setApplyAllListener([this](Texture2D*) {
+            setPalmVisiable(true);
+            for (int f = kFingerOne; f <= kFingerFive; ++f) {
+                auto it = m_mapTips.find(f);
+                if (it != m_mapTips.end() && it->second && it->second->getParent()) {
+                    it->second->removeFromParent();
+                }
+            }
+        });
+    }
+}
+
+Node* GameLayer::shapePanel() const { return getUIChildByName("select_finger"); }
+
+void GameLayer::onEnter() {
+    StudioLayer::onEnter();
+    const bool closeUp = m_pPalm && !m_pPalm->isVisible();
+    KDAudioPlayer::getInstance()->playBackGroundMusic(closeUp ? "bg/the-switch.mp3" : "bg/piano-bar.mp3");
+
+    Node* panel = shapePanel();
+    if (!m_bLengthChosen && panel) {
+        panel->stopAllActions();
+        panel->setPosition(CFVec2(DESIGN_OFFSET.width, -150, false, false));
+        panel->runAction(Sequence::create(
+            MoveTo::create(0.5f, Vec2(DESIGN_OFFSET.width, 0)), CallFunc::create([this] {
+                for (int shape = 1; shape <= 4; ++shape) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "finger_%d", shape);
+                    if (ui::Widget* button = getUIChildByName(name)) {
+                        button->stopAllActions();
+                        button->runAction(RepeatForever::create(Sequence::create(
+                            ScaleTo::create(0.25f, 1.05f), ScaleTo::create(0.5f, 0.95f),
+                            ScaleTo::create(0.25f, 1.0f))));
+                    }
+                }
+            })));
+    }
+}
+
+void GameLayer::onExit() {
+    StudioLayer::onExit();
+    kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
+}
+
+void GameLayer::copyNailsToPalm(float delay) {
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        runAction(Sequence::create(DelayTime::create(delay + (f - 1) * kCopyStagger),
+                                   CallFunc::create([this, f] {
+                                       if (!m_pPalm || !m_pWorkspace) return;
+                                       RenderTexture* copy = m_pWorkspace->copyNailTexture(f);
+                                       if (copy) m_pPalm->appNailToPalm(copy, f);
+                                   })));
+    }
+}
+
+void GameLayer::fingerShapeSelected(Ref* sender, ui::TouchEventType type) {
+    if (type != ui::TouchEventType::ENDED) return;
+    KDAudioPlayer::getInstance()->playEffect("ui/select_filtericon2.mp3");
+    Node* button = asNode(sender);
+    if (!button || !m_pWorkspace) return;
+    m_pWorkspace->changeNailShape(button->getTag());
+    copyNailsToPalm(0);
+    if (m_pSlider) m_pSlider->show(this);
+}
+
+void GameLayer::nailLengthChange(int length) {
+    if (m_pWorkspace) m_pWorkspace->changeNailLength(length);
+    copyNailsToPalm(0);
+    if (!m_bLengthChosen) {
+        m_bLengthChosen = true;
+        if (Node* panel = shapePanel()) {
+            panel->stopAllActions();
+            for (Node* child : panel->getChildren()) child->stopAllActions();
+            for (int shape = 1; shape <= 4; ++shape) {
+                char name[16];
+                std::snprintf(name, sizeof name, "finger_%d", shape);
+                if (ui::Widget* button = getUIChildByName(name)) {
+                    button->stopAllActions();
+                    button->setScale(1.0f);
+                }
+            }
+        }
+        showTips();
+    }
+    log("nailLengthChange,%d", length);
+}
+
+void GameLayer::showTips() {
+    KDAudioPlayer::getInstance()->playEffect("update_v11/Choose a nail.mp3");
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        ToeTipNode* tip = ToeTipNode::create();
+        if (!tip) continue;
+        tip->setTag(kTipTag);
+        tip->setPosition(getTipsPositionByName(f));
+        tip->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f))));
+        m_pTipsLayer->addChild(tip, 100);
+        m_mapTips[f] = tip;
+    }
+}
+
+Vec2 GameLayer::getTipsPositionByName(int finger) const {
+    static const float kPlaces[5][2] = {
+        {94.5f, 387.5f}, {201.5f, 682.5f}, {317.5f, 720.5f}, {416.5f, 687.5f}, {533.5f, 572.5f}};
+    if (finger < kFingerOne || finger > kFingerFive) return Vec2(0, 0);
+    return CFVec2(kPlaces[finger - 1][0], kPlaces[finger - 1][1], false, true);
+}
+
+void GameLayer::onFingerSelect(int finger) {
+    if (m_pDecorateLayer && m_pDecorateLayer->isVisible()) return;
+    if (s_bFirstFinger) {
+        s_bFirstFinger = false;
+        KDAudioPlayer::getInstance()->playEffect("update_v11/Choose your polish color.mp3");
+    }
+    setPalmVisiable(false);
+    auto it = m_mapTips.find(finger);
+    if (it != m_mapTips.end() && it->second && it->second->getParent() == m_pTipsLayer) {
+        it->second->removeFromParent();
+    }
+    if (m_pWorkspace) m_pWorkspace->showFinger(finger);
+    KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
+}
+
+void GameLayer::setPalmVisiable(bool visible) {
+    if (m_pPalm) m_pPalm->setVisible(visible);
+    if (m_pWorkspace) m_pWorkspace->setVisible(!visible);
+    if (m_pStudioRoot) m_pStudioRoot->setVisible(visible);
+    if (m_pTipsLayer) m_pTipsLayer->setVisible(visible);
+    if (!visible) {
+        setBackground("bg/bg_gelnail.jpg");
+        if (Node* panel = shapePanel()) panel->setVisible(false);
+        m_bShapePanelHidden = true;
+        if (Node* slider = getChildByTag(kSliderTag)) slider->removeFromParentAndCleanup(true);
+        KDAudioPlayer::getInstance()->playBackGroundMusic("bg/the-switch.mp3");
+    } else {
+        setBackground("bg/bg_select.jpg");
+        copyNailsToPalm(kReturnCopyDelay);
+        kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
+        KDAudioPlayer::getInstance()->playBackGroundMusic("bg/piano-bar.mp3");
+    }
+}
+
+void GameLayer::initDecorateData() {
+    m_pDecorateLayer = Layer::create();
+    m_pDecorateWidget = ui::LayoutReader::widgetFromJsonFile(kDecorateFile);
+    if (!m_pDecorateWidget) {
+        log("StudioLayer::initWithFile failed by file : %s", kDecorateFile);
+        m_pDecorateLayer = nullptr;
+        return;
+    }
+    m_pDecorateLayer->addChild(m_pDecorateWidget, 200);
+    m_pDecorateLayer->setVisible(false);
+    addChild(m_pDecorateLayer, 200);
+
+    for (const char* name : {"public_btn_hand", "public_btn_more", "public_btn_next", "ring", "bracelet"}) {
+        if (ui::Widget* button = dynamic_cast<ui::Widget*>(ui::seekWidgetByName(m_pDecorateWidget, name))) {
+            button->addTouchEventListener(
+                [this](Ref* sender, ui::TouchEventType type) { onDecorateBtnClicked(sender, type); });
+            button->setName(name);
+        }
+    }
+    if (Node* main = ui::seekWidgetByName(m_pDecorateWidget, "decorate_main")) main->setVisible(false);
+
+    m_pDecoPanel = DecoSelectLayer::create(Size(130, 600));
+    if (m_pDecoPanel) {
+        m_pDecoPanel->setBackground("config/studio_ui/decorate/decorate_main.png");
+        m_pDecoPanel->setPosition(Vec2(-3, 227));
+        m_pDecoPanel->m_fSelectCallback = [this](const std::string& category, int position) {
+            onItemClick(category, position);
+        };
+        m_pDecorateLayer->addChild(m_pDecoPanel, 200);
+    }
+}
+
+void GameLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
+    if (type != ui::TouchEventType::ENDED) return;
+    Node* node = asNode(sender);
+    if (!node) return;
+    if (node->getName() == "public_btn_more") {
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        CFSystemFunction().showMoreGame();
+    } else if (node->getName() == "public_btn_ring") {
+        if (!m_pDecorateLayer) return;
+        KDAudioPlayer::getInstance()->playEffect("ui/button_next.mp3");
+        if (m_pStudioRoot) m_pStudioRoot->setVisible(false);
+        m_pDecorateLayer->setVisible(true);
+        m_pTipsLayer->setVisible(false);
+        setBackground("bg/bg_make.jpg");
+    }
+}
+
+void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
+    if (type != ui::TouchEventType::ENDED) return;
+    ui::Button* button = dynamic_cast<ui::Button*>(sender);
+    Node* node = asNode(sender);
+    if (!node) return;
+    if (button) setButtonFuncDisableAutoEnable(button);
+    const std::string& name = node->getName();
+    if (name == "public_btn_hand") {
+        KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
+        if (m_pStudioRoot) m_pStudioRoot->setVisible(true);
+        m_pDecorateLayer->setVisible(false);
+        m_pTipsLayer->setVisible(true);
+        setBackground("bg/bg_select.jpg");
+    } else if (name == "public_btn_more") {
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        CFSystemFunction().showMoreGame();
+    } else if (name == "public_btn_next") {
+        KDAudioPlayer::getInstance()->playEffect("ui/button_next.mp3");
+        RenderTexture* canvas = RenderTexture::create(static_cast<int>(SCREEN_SIZE.width),
+                                                      static_cast<int>(SCREEN_SIZE.height));
+        if (!canvas || !m_pPalm) return;
+        Renderer* renderer = Director::getInstance()->getRenderer();
+        canvas->begin();
+        m_pPalm->visit(renderer);
+        canvas->end();
+        // Executed now, so the picture is complete before the next screen takes it.
+        renderer->render();
+        if (ShareLayer* share = ShareLayer::create(canvas)) {
+            if (Scene* scene = share->createScene()) Director::getInstance()->pushScene(scene);
+        }
+    } else if (name == "ring" && m_pDecoPanel) {
+        m_pDecoPanel->refreshData(m_pDecoPanel->initTypeIcon("ring", 15));
+    } else if (name == "bracelet" && m_pDecoPanel) {
+        m_pDecoPanel->refreshData(m_pDecoPanel->initTypeIcon("bracelet", 10));
+    }
+}
+
+void GameLayer::onItemClick(const std::string& category, int position) {
+    KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
+    if (!m_pPalm) return;
+    Vec2 place;
+    if (category == "ring") {
+        place = CFVec2(324, 411, false, true);
+    } else if (category == "bracelet") {
+        place = CFVec2(371, 75, false, true);
+    } else {
+        return;
+    }
+    m_pPalm->removeChildByName(category, true);
+    if (position < 1) return;
+    char file[64];
+    std::snprintf(file, sizeof file, "gelnail/%s/%d.png", category.c_str(), position - 1);
+    if (Sprite* item = Sprite::create(file)) {
+        item->setPosition(place);
+        item->setName(category);
+        m_pPalm->addChild(item, 100);
+    }
+}
+
+void GameLayer::setSoundItemPictures(bool soundOn) {
+    if (!m_pSoundItem) return;
+    const char* file = soundOn ? kSoundOn : kSoundOff;
+    if (Sprite* normal = Sprite::create(file)) m_pSoundItem->setNormalImage(normal);
+    if (Sprite* pressed = greyCopy(file)) m_pSoundItem->setSelectedImage(pressed);
+}
+
+void GameLayer::foldMenuCallBack(Ref* sender) {
+    Node* node = asNode(sender);
+    if (!node) return;
+    switch (node->getTag()) {
+    case kResetItemTag:
+        KDAudioPlayer::getInstance()->playEffect("ui/reset.mp3");
+        showDialog("reset", "Are you sure you want to reset and start over? ");
+        break;
+    case kHomeItemTag:
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (!hasDialog("back")) showDialog("home", "Are you sure you want to return to the HOME page?");
+        break;
+    case kSoundItemTag: {
+        kids::KDGameControllerBase* controller = kids::KDGameControllerBase::getInstance();
+        controller->setSoundState(!controller->getSoundState());
+        setSoundItemPictures(controller->getSoundState());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GameLayer::showDialog(const std::string& name, const std::string& text) {
+    kids::KDDialog* dialog = kids::KDDialog::show(this, text, "Yes", "Cancel", kDialogZOrder);
+    if (!dialog) return;
+    dialog->setName(name);
+    dialog->setDelegate(this);
+}
+
+bool GameLayer::onKeyReleased() {
+    KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
+    if (hasDialog("back") || hasDialog("home") || hasDialog("reset")) return false;
+    showDialog("back", "Are you sure you want to go back? Your current progress will be lost. ");
+    return true;
+}
+
+void GameLayer::onNegativeClicked(Node*) {}
+
+void GameLayer::onPositiveClicked(Node* dialog) {
+    if (!dialog) return;
+    const std::string& name = dialog->getName();
+    if (name == "back" || name == "home") {
+        Director::getInstance()->popScene();
+    } else if (name == "reset") {
+        if (m_pPalm && !m_pPalm->isVisible()) {
+            if (m_pWorkspace) m_pWorkspace->resetFinger();
+        } else if (m_pDecorateLayer && m_pDecorateLayer->isVisible()) {
+            if (m_pPalm) {
+                m_pPalm->removeChildByName("bracelet", true);
+                m_pPalm->removeChildByName("ring", true);
+            }
+        } else if (GameLayer* fresh = GameLayer::create()) {
+            if (Scene* scene = fresh->createScene()) Director::getInstance()->replaceScene(scene);
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#include "layer/Loadinglayer.h"
+
+#include <vector>
+
+#include "framework/DisplayMetrics.h"
+#include "layer/HomeLayer.h"
+
+using namespace stage;
+using pavoFramework::CFVec2;
+using pavoFramework::SCREEN_SIZE;
+
+Scene* Loadinglayer::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    if (Loadinglayer* layer = Loadinglayer::create()) scene->addChild(layer);
+    return scene;
+}
+
+Loadinglayer* Loadinglayer::create() {
+    Loadinglayer* layer = new Loadinglayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool Loadinglayer::init() {
+    if (!LayerBase::init()) return false;
+    initData();
+    return true;
+}
+
+void Loadinglayer::initData() {
+    // The splash is stretched on both axes so it fills any screen exactly.
+    if (Sprite* background = Sprite::create("loading/loading.jpg")) {
+        const Size picture = background->getContentSize();
+        background->setPosition(Vec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2));
+        if (picture.width > 0 && picture.height > 0) {
+            background->setScale(SCREEN_SIZE.width / picture.width, SCREEN_SIZE.height / picture.height);
+        }
+        addChild(background, 0);
+    }
+    if (Sprite* bear = Sprite::create("loading/bear.png")) {
+        bear->setPosition(CFVec2(320, 480, false, true));
+        addChild(bear, 100);
+    }
+    playAnim(3, 6, 18, CFVec2(310, 570, false, true), "loading/eye_animation.png", kEyes, 0.12f);
+    playAnim(2, 8, 15, CFVec2(66, 446, false, true), "loading/left.png", kLeftPaw, 0.08f);
+}
+
+void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& position,
+                            const char* sheet, int index, float secondsPerFrame) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(sheet);
+    Sprite* holder = Sprite::create("loading/transparent.png");
+    if (!holder) holder = Sprite::create();
+    holder->setPosition(position);
+    addChild(holder, 100);
+
+    std::vector<SpriteFrame*> frames;
+    if (texture && rows > 0 && columns > 0) {
+        const float frameWidth = texture->getContentSize().width / columns;
+        const float frameHeight = texture->getContentSize().height / rows;
+        for (int r = 0; r < rows; ++r) {
+            // The last row holds only what is left, so a spare cell at its end is skipped.
+            const int inRow = (r == rows - 1) ? frameCount - columns * (rows - 1) : columns;
+            for (int c = 0; c < inRow; ++c) {
+                frames.push_back(SpriteFrame::createWithTexture(
+                    texture, Rect(c * frameWidth, r * frameHeight, frameWidth, frameHeight)));
+            }
+        }
+    }
+
+    // Without frames (a missing sheet) the chain still runs on time, so the game goes on.
+    FiniteTimeAction* play = frames.empty()
+                                 ? static_cast<FiniteTimeAction*>(DelayTime::create(frameCount * secondsPerFrame))
+                                 : Animate::create(Animation::create(frames, secondsPerFrame, 1));
+    holder->runAction(Sequence::create(play, CallFunc::create([this, index] { animEnded(index); })));
+}
+
+void Loadinglayer::animCallback(Node*, void*) {}
+
+void Loadinglayer::animEnded(int index) {
+    switch (index) {
+    case kLeftPaw:
+        playAnim(2, 8, 15, CFVec2(545, 585, false, true), "loading/right1.png", kRightPawFirst, 0.08f);
+        break;
+    case kRightPawFirst:
+        playAnim(3, 6, 18, CFVec2(510, 441, false, true), "loading/right2.png", kRightPawSecond, 0.08f);
+        break;
+    case kRightPawSecond:
+        if (Scene* home = HomeLayer::scene()) Director::getInstance()->replaceScene(home);
+        break;
+    default:
+        break;
+    }
+}
