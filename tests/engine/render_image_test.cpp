@@ -1,0 +1,208 @@
+// Pictures: PNG and JPEG round trips, saving (atomic, format by extension), and missing or
+// broken files reaching sprites as one log line and a null result.
+#include <filesystem>
+#include <fstream>
+
+#include "render_support.h"
+
+using namespace stage;
+using namespace render_test;
+
+namespace {
+
+// 32x32 in four flat 16x16 blocks, so JPEG's 8x8 transform and 2x2 chroma subsampling keep
+// the pixels within the tolerance, except next to the block borders, where the decoder's
+// smooth chroma upsampling blends neighbouring colours.
+Image makeBlocks(bool withAlpha) {
+    std::vector<uint8_t> px(32 * 32 * 4);
+    const uint8_t colors[4][4] = {{230, 40, 90, 255}, {20, 200, 120, 128}, {250, 250, 250, 0},
+                                  {10, 30, 200, 255}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t* c = colors[(y / 16) * 2 + x / 16];
+            uint8_t* p = &px[size_t(y * 32 + x) * 4];
+            p[0] = c[0]; p[1] = c[1]; p[2] = c[2]; p[3] = withAlpha ? c[3] : 255;
+        }
+    Image image;
+    image.initWithRawData(px.data(), 32, 32, false);
+    return image;
+}
+
+// Largest channel difference; `border` skips pixels that close to the block edges at 16.
+int worstDifference(const Image& a, const Image& b, bool compareAlpha, int border = 0) {
+    int worst = 0;
+    for (size_t i = 0; i < a.getDataLen(); ++i) {
+        if (!compareAlpha && i % 4 == 3) continue;
+        const int x = int(i / 4) % a.getWidth(), y = int(i / 4) / a.getWidth();
+        if (std::abs(x - 16) < border || std::abs(y - 16) < border) continue;
+        worst = std::max(worst, std::abs(int(a.getData()[i]) - int(b.getData()[i])));
+    }
+    return worst;
+}
+
+constexpr int kJpegBorder = 3;
+
+TEST(ImageCodec, PngRoundTripIsExactIncludingAlpha) {
+    Image original = makeBlocks(true);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(original.encodePng(bytes));
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+    ASSERT_EQ(decoded.getWidth(), 32);
+    ASSERT_EQ(decoded.getHeight(), 32);
+    EXPECT_FALSE(decoded.hasPremultipliedAlpha());
+    EXPECT_EQ(worstDifference(original, decoded, true), 0);
+}
+
+TEST(ImageCodec, JpegRoundTripKeepsColoursAndDropsAlpha) {
+    Image original = makeBlocks(false);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(original.encodeJpeg(bytes, 95));
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_LE(worstDifference(original, decoded, false, kJpegBorder), 2);
+    EXPECT_EQ(decoded.pixelAt(20, 20) & 0xFF, 0xFFu);
+}
+
+TEST(ImageCodec, PremultipliedPixelsAreStoredStraightInPng) {
+    const uint8_t premultiplied[4] = {100, 50, 0, 128};  // straight: about (199, 100, 0, 128)
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(premultiplied, 1, 1, true));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(image.encodePng(bytes));
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_TRUE(near(decoded.pixelAt(0, 0), {199, 100, 0, 128}));
+    decoded.premultiplyAlpha();
+    EXPECT_TRUE(near(decoded.pixelAt(0, 0), {100, 50, 0, 128}));
+}
+
+TEST(ImageCodec, FlipVerticalSwapsRows) {
+    const uint8_t px[12] = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255};  // 1x3
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(px, 1, 3, false));
+    image.flipVertical();
+    EXPECT_EQ(image.pixelAt(0, 0), 0x030303FFu);
+    EXPECT_EQ(image.pixelAt(0, 1), 0x020202FFu);
+    EXPECT_EQ(image.pixelAt(0, 2), 0x010101FFu);
+    EXPECT_EQ(image.pixelAt(0, 3), 0u);  // outside
+}
+
+TEST_F(RenderTest, ImageSaveFormatFollowsTheExtension) {
+    Image original = makeBlocks(false);
+    for (const char* name : {"a.png", "b.jpg", "c.JPEG"}) {
+        const std::string path = scratchFile(name);
+        ASSERT_TRUE(original.saveToFile(path)) << name;
+        std::ifstream in(path, std::ios::binary);
+        unsigned char head[2] = {};
+        in.read(reinterpret_cast<char*>(head), 2);
+        const bool png = std::string(name).find(".png") != std::string::npos;
+        EXPECT_EQ(head[0], png ? 0x89 : 0xFF) << name;
+        Image loaded;
+        ASSERT_TRUE(loaded.initWithImageFile(path)) << name;
+        EXPECT_LE(worstDifference(original, loaded, false, png ? 0 : kJpegBorder), 2) << name;
+    }
+}
+
+TEST_F(RenderTest, ImageSaveFailureReturnsFalseAndLeavesNoFile) {
+    const std::string folder = scratchFile("save/");
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(folder));
+    clearLog();
+    Image original = makeBlocks(false);
+    EXPECT_FALSE(original.saveToFile(folder + "no/such/folder/photo.jpg"));
+    EXPECT_FALSE(original.saveToFile(folder + "photo.bmp"));
+    Image empty;
+    EXPECT_FALSE(empty.saveToFile(folder + "empty.png"));
+    // Nothing at all was left behind: no final file and no temporary.
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_GE(logLines().size(), 3u);
+}
+
+TEST(ImageDecode, RefusesPicturesBeyondThePixelCap) {
+    // A valid PNG header that claims 100000 x 100000 pixels.
+    Image tiny = makeBlocks(false);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(tiny.encodePng(bytes));
+    auto put32 = [&](size_t at, uint32_t v) {
+        bytes[at] = uint8_t(v >> 24); bytes[at + 1] = uint8_t(v >> 16);
+        bytes[at + 2] = uint8_t(v >> 8); bytes[at + 3] = uint8_t(v);
+    };
+    put32(16, 100000);
+    put32(20, 100000);
+    Image decoded;
+    EXPECT_FALSE(decoded.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_EQ(decoded.getWidth(), 0);
+}
+
+struct BadPicture {
+    const char* name;
+    std::function<std::string()> bytes;  // null: the file does not exist
+};
+
+std::string encoded(bool png) {
+    Image image = makeBlocks(false);
+    std::vector<uint8_t> b;
+    if (png) image.encodePng(b); else image.encodeJpeg(b);
+    return std::string(b.begin(), b.end());
+}
+
+class BrokenPicture : public RenderTest, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BrokenPicture, OneLogLineNamingItAndNullSprite) {
+    const BadPicture& c = GetParam();
+    const std::string path = scratchFile(c.name);
+    if (c.bytes) writeScratch(c.name, c.bytes());
+    clearLog();
+    EXPECT_EQ(Sprite::create(path), nullptr);
+    EXPECT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(countLogged(c.name), 1) << (logLines().empty() ? "" : logLines()[0]);
+    // The failure is remembered: asking again (as a screen might every frame) stays quiet.
+    EXPECT_EQ(Director::getInstance()->getTextureCache()->addImage(path), nullptr);
+    EXPECT_EQ(logLines().size(), 1u);
+    // A sprite that already shows a picture keeps it when told to show a broken one.
+    Sprite* keeper = Sprite::createWithTexture(solidTexture(4, 4, Color4B(1, 2, 3, 255)));
+    Texture2D* before = keeper->getTexture();
+    keeper->setTexture(path);
+    EXPECT_EQ(keeper->getTexture(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenPicture,
+    ::testing::Values(
+        BadPicture{"missing.png", nullptr},
+        BadPicture{"empty.png", [] { return std::string(); }},
+        BadPicture{"text.png", [] { return std::string("this is not a picture\n"); }},
+        BadPicture{"truncated.png", [] { std::string s = encoded(true); return s.substr(0, s.size() / 2); }},
+        BadPicture{"truncated.jpg", [] { std::string s = encoded(false); return s.substr(0, s.size() / 2); }},
+        BadPicture{"header_only.jpg", [] { return encoded(false).substr(0, 4); }},
+        // Only PNG and JPEG reach a decoder, whatever the name says.
+        BadPicture{"gif.png", [] { return std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14); }}),
+    [](const ::testing::TestParamInfo<BadPicture>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(RenderTest, PictureIsDecodedByContentNotByName) {
+    const std::string path = writeScratch("really_a_png.jpg", encoded(true));
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 32));
+}
+
+TEST_F(RenderTest, TextureCacheKeysByFullPath) {
+    const std::string path = writeScratch("pic.png", encoded(true));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* first = cache->addImage(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->addImage(path), first);
+    EXPECT_EQ(cache->getTextureForKey(path), first);
+    EXPECT_EQ(first->getPath(), path);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    // Textures are premultiplied at load.
+    EXPECT_TRUE(first->hasPremultipliedAlpha());
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+}  // namespace
