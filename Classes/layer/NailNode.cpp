@@ -48,11 +48,10 @@ bool NailNode::init(const std::string& nailFile)
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(false);
 
+    // Without its picture there is no nail to build (the texture cache has logged the name).
     Sprite* nail = Sprite::create(nailFile);
-    if (!nail) {
-        log("NailNode: nail picture %s could not be loaded", nailFile.c_str());
+    if (!nail)
         return false;
-    }
     const Size size = nail->getContentSize();
     setContentSize(size);
 
@@ -122,8 +121,8 @@ void NailNode::setStickeTarget(const std::string& file)
     Sprite* sticker = Sprite::create(file);
     Sprite* shape = Sprite::create(m_strShapeFile);
     if (!sticker || !shape) {
-        // The sticker already on the nail stays rather than being half replaced.
-        log("NailNode: sticker %s not laid, a picture is missing", file.c_str());
+        // The sticker already on the nail stays rather than being half replaced; the texture
+        // cache has logged the missing name.
         m_pPolishNode->disable();
         return;
     }

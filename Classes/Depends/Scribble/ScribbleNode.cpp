@@ -114,12 +114,10 @@ Sprite* ScribbleNode::cachedTarget(const std::string& file, const Vec2& position
     auto found = m_mapTargets.find(file);
     if (found != m_mapTargets.end())
         return found->second.get();
+    // A missing picture is logged once by the texture cache; the current target then stays.
     Sprite* sprite = Sprite::create(file);
-    if (!sprite) {
-        log("ScribbleNode: target picture %s could not be loaded; the current target stays",
-            file.c_str());
+    if (!sprite)
         return nullptr;
-    }
     sprite->setPosition(position);
     m_mapTargets[file] = sprite;
     return sprite;

@@ -34,12 +34,10 @@ ScribbleShape* ScribbleShapeNode::getScribble() const
 
 bool ScribbleShapeNode::setShape(const std::string& file, const Vec2& position)
 {
+    // A missing picture is logged once by the texture cache; the current shape then stays.
     Sprite* shape = Sprite::create(file);
-    if (!shape) {
-        log("ScribbleShapeNode: shape picture %s could not be loaded; the current shape stays",
-            file.c_str());
+    if (!shape)
         return false;
-    }
     shape->setPosition(position);
     getScribble()->setShape(shape);
     return true;
