@@ -46,7 +46,11 @@ void Menu::addChild(Node* child, int localZOrder, int tag) {
     Layer::addChild(child, localZOrder, tag);
 }
 
-void Menu::removeOwnListener() { m_listener.discard(); }
+void Menu::removeOwnListener() {
+    // A touch tracked through the own listener would never end now.
+    if (m_tracking) onTouchCancelled(nullptr, nullptr);
+    m_listener.discard();
+}
 
 void Menu::onEnter() {
     Layer::onEnter();

@@ -240,7 +240,11 @@ void ScrollView::setTouchEnabled(bool on) {
     m_listener.setWanted(on, this);
 }
 
-void ScrollView::removeOwnListener() { m_listener.discard(); }
+void ScrollView::removeOwnListener() {
+    // A touch followed through the own listener would never end now.
+    if (m_touch) onTouchCancelled(m_touch, nullptr);
+    m_listener.discard();
+}
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!touch || !m_touchEnabled || m_touch || !m_container || !ui_support::isVisibleInTree(this))
@@ -367,16 +371,13 @@ void ScrollView::onEnter() {
 
 void ScrollView::onExit() {
     // Leave a consistent place behind: an animation lands, a drag or coast settles in range.
+    // The delegate is not told: it may be leaving the scene too.
     m_touch = nullptr;
     m_dragging = false;
-    bool landing = m_animating;
-    Vec2 target = m_animTo;
+    Vec2 rest = m_animating ? m_animTo : clampOffset(getContentOffset());
     stopInertia();
     unschedule(kTickKey);
-    if (landing)
-        moveContainer(target);
-    else
-        relocateContainer(false);
+    if (m_container) m_container->setPosition(rest);
     m_listener.detach();
     Layer::onExit();
 }

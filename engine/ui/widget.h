@@ -293,6 +293,7 @@ protected:
     void startAutoScroll(float target, float time, bool attenuated);
     Direction m_direction = Direction::VERTICAL;
     std::vector<Widget*> m_items;  // children of the inner container
+    std::vector<RefPtr<Widget>> m_heldItems;  // keeps m_items valid even if one is removed elsewhere
     Node* m_inner = nullptr;
     float m_itemsMargin = 0;
     float m_scroll = 0;

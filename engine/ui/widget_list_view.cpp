@@ -44,12 +44,14 @@ void ListView::pushBackCustomItem(Widget* item) {
     if (!item || item->getParent()) return;
     m_inner->addChild(item);
     m_items.push_back(item);
+    m_heldItems.emplace_back(item);
     doLayout();
 }
 
 void ListView::removeAllItems() {
     m_inner->removeAllChildren();
     m_items.clear();
+    m_heldItems.clear();
     m_scroll = 0;
     m_autoScrolling = false;
     doLayout();
@@ -68,10 +70,12 @@ void ListView::onSizeChanged() {
 void ListView::doLayout() {
     if (!m_inner) return;
     bool vertical = m_direction == Direction::VERTICAL;
-    // Items that left the inner container some other way are forgotten.
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                 [this](Widget* w) { return w->getParent() != m_inner; }),
-                  m_items.end());
+    // Items that left the inner container some other way are forgotten (and let go).
+    auto gone = [this](Widget* w) { return w->getParent() != m_inner; };
+    m_items.erase(std::remove_if(m_items.begin(), m_items.end(), gone), m_items.end());
+    m_heldItems.erase(std::remove_if(m_heldItems.begin(), m_heldItems.end(),
+                                     [&](const RefPtr<Widget>& w) { return gone(w.get()); }),
+                      m_heldItems.end());
 
     float length = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {

@@ -103,6 +103,48 @@ TEST_F(WidgetTest, ButtonHighlightFollowsTheFinger) {
     EXPECT_FALSE(b->isHighlighted());
 }
 
+TEST_F(WidgetTest, ButtonShowsThePictureOfItsState) {
+    auto picture = [this](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(100 * 60 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = r;
+            px[i + 1] = g;
+            px[i + 2] = b;
+            px[i + 3] = 255;
+        }
+        Image* image = new Image();
+        EXPECT_TRUE(image->initWithRawData(px.data(), 100, 60, false));
+        std::string path = scratchDir() + name;
+        EXPECT_TRUE(image->saveToFile(path));
+        image->release();
+        return path;
+    };
+    Button* b = Button::create(picture("n.png", 255, 0, 0), picture("p.png", 0, 0, 255),
+                               picture("d.png", 0, 255, 0));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getContentSize(), Size(100, 60));
+    b->setPosition(320, 480);
+    scene()->addChild(b);
+    const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+
+    step();
+    test_support::expectColorNear(readPixel(320, 480), red);
+    touchDown(320, 480);
+    advance(0.1f);
+    test_support::expectColorNear(readPixel(320, 480), blue);
+    // Pressed feedback: the picture has grown past the button's own edge.
+    test_support::expectColorNear(readPixel(320, 512), blue);
+    touchMove(320, 700);
+    advance(0.1f);
+    // Off the button it looks released.
+    test_support::expectColorNear(readPixel(320, 480), red);
+    test_support::expectColorNear(readPixel(320, 512), Color4B(0, 0, 0, 255));
+    touchUp(320, 700);
+    b->setEnabled(false);
+    step();
+    test_support::expectColorNear(readPixel(320, 480), green);
+}
+
 TEST_F(WidgetTest, DisabledOrHiddenWidgetsClaimNothing) {
     Behind behind;
     Node* holder = Node::create();
