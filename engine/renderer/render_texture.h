@@ -34,6 +34,7 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     unsigned int getFramebuffer() const { return m_fbo; }
+    bool hasDepthStencil() const { return m_depthStencil != 0; }
 
     // Executes the renderer's queue, then reads the pixels back. A new image (reference count
     // one, the caller releases it), in image orientation when flipImage is true.

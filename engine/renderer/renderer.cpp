@@ -49,6 +49,7 @@ struct Target {
     GLuint fbo = 0;
     int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport in pixels
     float projection[16];
+    bool depthStencil = false;  // clears touch only the buffers the target has
     std::vector<ScissorBox> scissors;
 };
 
@@ -213,6 +214,7 @@ struct Renderer::Impl {
         t.fbo = rt->getFramebuffer();
         t.vw = std::max(rt->getPixelsWide(), 1);
         t.vh = std::max(rt->getPixelsHigh(), 1);
+        t.depthStencil = rt->hasDepthStencil();
         // Inside a canvas, world units are its pixels, origin at the bottom-left.
         ortho(t.projection, 0, float(t.vw), 0, float(t.vh));
         targets.push_back(std::move(t));
@@ -409,7 +411,9 @@ void Renderer::render() {
             break;
         case Kind::Clear:
             glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear(s.current().depthStencil
+                        ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                        : GL_COLOR_BUFFER_BIT);
             break;
         case Kind::PushScissor:
             s.pushScissor(c.rect);
