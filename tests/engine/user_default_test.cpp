@@ -1,0 +1,185 @@
+// The persistent key-value store: typed values with defaults, surviving a reload, files that
+// are missing or broken, a write that fails, and a process killed in the middle of writing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "stage.h"
+
+using namespace stage;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        path = dir + "/UserDefault.json";
+        UserDefault::setFilePath(path);
+        previousHook = setLogHook([this](const std::string& l) { log.push_back(l); });
+    }
+    void TearDown() override {
+        setLogHook(previousHook);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void write(const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+    std::string read() {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t filesInDir() {
+        return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    UserDefault* store() { return UserDefault::getInstance(); }
+
+    std::string dir, path;
+    std::vector<std::string> log;
+    LogHook previousHook;
+};
+
+TEST_F(UserDefaultTest, AMissingFileGivesTheDefaultsSilently) {
+    EXPECT_TRUE(store()->getBoolForKey("music_state", true));
+    EXPECT_FALSE(store()->getBoolForKey("music_state", false));
+    EXPECT_EQ(store()->getIntegerForKey("count", 3), 3);
+    EXPECT_FLOAT_EQ(store()->getFloatForKey("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store()->getStringForKey("name", "none"), "none");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(fs::exists(path));  // reading writes nothing
+}
+
+TEST_F(UserDefaultTest, ValuesAreOnDiskAfterEverySetAndSurviveAReload) {
+    store()->setBoolForKey("music_state", false);
+    store()->setIntegerForKey("count", -12);
+    store()->setFloatForKey("volume", 0.25f);
+    store()->setStringForKey("name", "Mia \"the painter\"");
+    ASSERT_TRUE(store()->flush());
+    UserDefault::reload();
+    EXPECT_FALSE(store()->getBoolForKey("music_state", true));
+    EXPECT_EQ(store()->getIntegerForKey("count"), -12);
+    EXPECT_FLOAT_EQ(store()->getFloatForKey("volume"), 0.25f);
+    EXPECT_EQ(store()->getStringForKey("name"), "Mia \"the painter\"");
+    // A value of another kind counts as absent.
+    EXPECT_TRUE(store()->getBoolForKey("name", true));
+    EXPECT_EQ(store()->getIntegerForKey("volume", 9), 9);
+    EXPECT_TRUE(nlohmann::json::parse(read()).is_object());
+    EXPECT_EQ(filesInDir(), 1u);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UserDefaultTest, ABrokenFileGivesTheDefaultsAndOneLogLine) {
+    const char* contents[] = {"", "{\"music_state\": fal", "\x89PNG garbage \xff\xfe", "[true, false]",
+                              "\"just a string\"", "null"};
+    for (const char* content : contents) {
+        log.clear();
+        write(content);
+        UserDefault::reload();
+        EXPECT_TRUE(store()->getBoolForKey("music_state", true)) << "content: " << content;
+        EXPECT_FALSE(store()->getBoolForKey("music_state", false)) << "content: " << content;
+        EXPECT_EQ(log.size(), 1u) << "content: " << content;
+    }
+    // Setting a value then replaces the broken file with a good one.
+    store()->setBoolForKey("music_state", false);
+    UserDefault::reload();
+    EXPECT_FALSE(store()->getBoolForKey("music_state", true));
+}
+
+TEST_F(UserDefaultTest, AFolderInPlaceOfTheFileGivesTheDefaultsAndOneLogLine) {
+    fs::create_directories(path);
+    UserDefault::reload();
+    EXPECT_TRUE(store()->getBoolForKey("music_state", true));
+    EXPECT_EQ(log.size(), 1u);
+    // Writing cannot replace a folder: it fails, says so once, and leaves no temporary behind.
+    log.clear();
+    store()->setBoolForKey("music_state", false);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(filesInDir(), 1u);
+    // The value still holds for the rest of the session.
+    EXPECT_FALSE(store()->getBoolForKey("music_state", true));
+}
+
+// Writes fail once the file would grow past a few bytes; SIGXFSZ is ignored so the write
+// reports the error instead of killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_oldHandler;
+};
+
+TEST_F(UserDefaultTest, AFailedWriteKeepsTheOldFile) {
+    store()->setStringForKey("name", "old");
+    const std::string before = read();
+    log.clear();
+    {
+        FileSizeLimit limit(before.size() + 8);
+        store()->setStringForKey("name", std::string(4096, 'n'));  // far larger than allowed
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_FALSE(store()->flush());
+    }
+    EXPECT_EQ(read(), before);
+    EXPECT_EQ(filesInDir(), 1u);
+    // The value is kept in memory, and a flush once writing works again puts it on disk.
+    EXPECT_EQ(store()->getStringForKey("name"), std::string(4096, 'n'));
+    EXPECT_TRUE(store()->flush());
+    UserDefault::reload();
+    EXPECT_EQ(store()->getStringForKey("name"), std::string(4096, 'n'));
+}
+
+TEST_F(UserDefaultTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
+    const std::string small = "small", large(256 * 1024, 'L');
+    store()->setStringForKey("value", small);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes as fast as it can, alternating a short and a long value, until killed.
+            for (unsigned i = 0;; ++i) UserDefault::getInstance()->setStringForKey("value", (i & 1) ? small : large);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const nlohmann::json parsed = nlohmann::json::parse(read(), nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << "round " << round << ": the file does not parse";
+        ASSERT_TRUE(parsed.contains("value"));
+        const std::string value = parsed["value"].get<std::string>();
+        EXPECT_TRUE(value == small || value == large) << "round " << round << ": a torn value";
+        UserDefault::reload();
+        const std::string loaded = store()->getStringForKey("value", "none");
+        EXPECT_TRUE(loaded == small || loaded == large);
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
