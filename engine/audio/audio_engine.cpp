@@ -159,6 +159,7 @@ AudioEngine::AudioEngine() : m_impl(new Impl()) {}
 // --- music -------------------------------------------------------------------------------
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    if (m_observer) m_observer(file, true);
     Impl& d = *m_impl;
     std::string full = d.resolve(file);
     if (full.empty()) {
@@ -247,6 +248,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/,
                                      float pan, float gain) {
     // SDL_mixer has no resampling per channel, so pitch is accepted and ignored.
+    if (m_observer) m_observer(file, false);
     Impl& d = *m_impl;
     std::string full = d.resolve(file);
     if (full.empty()) return 0;

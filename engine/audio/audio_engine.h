@@ -6,6 +6,7 @@
 // pitch argument is accepted and ignored; pan (-1 left .. 1 right) and gain are applied.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace stage {
@@ -40,10 +41,16 @@ public:
     // Closes the device and frees every sound.
     void end();
 
+    // Told of every play request (the name as asked, and whether it is music), found or not.
+    // Lets tests and the soak driver see what a screen asked to hear.
+    using PlayObserver = std::function<void(const std::string& file, bool music)>;
+    void setPlayObserver(const PlayObserver& observer) { m_observer = observer; }
+
 private:
     AudioEngine();
     std::string m_currentMusic;
     float m_musicVolume = 1, m_effectsVolume = 1;
+    PlayObserver m_observer;
     struct Impl;
     Impl* m_impl;
 };
