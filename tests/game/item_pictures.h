@@ -1,0 +1,48 @@
+// Pictures for the panel and workspace tests: plain one-colour PNGs written under the test's
+// scratch folder at the relative names the game asks for, with that folder searched first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stage.h"
+
+namespace item_test {
+
+// Puts `root` in front of the search folders, so pictures written there win.
+inline void searchFirst(const std::string& root) { stage::FileUtils::getInstance()->addSearchPath(root, true); }
+
+// A w x h picture at root + name (folders are made as needed).
+inline void writePicture(const std::string& root, const std::string& name, int w, int h,
+                         stage::Color4B color = stage::Color4B(200, 120, 220, 255)) {
+    const std::string path = root + name;
+    stage::FileUtils::getInstance()->createDirectory(path.substr(0, path.find_last_of('/')));
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = color.r;
+        pixels[i + 1] = color.g;
+        pixels[i + 2] = color.b;
+        pixels[i + 3] = color.a;
+    }
+    stage::Image image;
+    image.initWithRawData(pixels.data(), w, h, false);
+    image.saveToFile(path);
+}
+
+inline bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The file a sprite shows ("" for none).
+inline std::string pictureOf(const stage::Node* node) {
+    auto* sprite = dynamic_cast<const stage::Sprite*>(node);
+    return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+}
+
+// The world point at the middle of a node's rectangle.
+inline stage::Vec2 centreOf(const stage::Node* node) {
+    const stage::Size& s = node->getContentSize();
+    return node->convertToWorldSpace(stage::Vec2(s.width / 2, s.height / 2));
+}
+
+}  // namespace item_test
