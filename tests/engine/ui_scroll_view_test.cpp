@@ -134,7 +134,10 @@ TEST_F(ScrollViewTest, AnimatedOffsetArrivesAfterItsDuration) {
     step(2);
     EXPECT_LT(offsetY(), -500);
     EXPECT_GT(offsetY(), -800);
-    advance(0.3f);
+    advance(0.2f);
+    EXPECT_LT(offsetY(), -500) << "not there before its time";
+    EXPECT_TRUE(view->isAnimating());
+    advance(0.1f);
     EXPECT_FLOAT_EQ(offsetY(), -500);
     EXPECT_FALSE(view->isAnimating());
     EXPECT_GT(delegate.scrolls, 5) << "the delegate hears every step";
