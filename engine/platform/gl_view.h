@@ -53,8 +53,12 @@ public:
     void close() { m_open = false; }
     // Reads the current back buffer into an image (image orientation, opaque). A new image with
     // a reference count of one: the caller releases it. Headless surfaces keep their pixels
-    // after a swap, so this shows the last frame drawn.
+    // after a swap, so this shows the last frame drawn. A window's back buffer is undefined
+    // after a swap: with setKeepLastFrame(true) every swap first copies the frame, and this
+    // returns that copy.
     Image* captureFrame();
+    // Costs one read-back per frame; meant for screenshots of windowed runs.
+    void setKeepLastFrame(bool keep);
     // Makes this view's GL context current again (after another context was used).
     void makeCurrent();
     // Sets the GL viewport for drawing to the screen.
@@ -77,6 +81,9 @@ private:
     bool m_open = true;
     bool m_mouseDown = false;
     bool m_inBackground = false;
+    bool m_keepLastFrame = false;
+    Image* m_lastFrame = nullptr;  // owned; the copy made before the last swap
+    Image* readBackBuffer() const;
 };
 
 }  // namespace stage

@@ -126,6 +126,7 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
 }
 
 GLView::~GLView() {
+    if (m_lastFrame) m_lastFrame->release();
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
     if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -224,10 +225,33 @@ void GLView::enterForeground() {
 }
 
 void GLView::swapBuffers() {
-    if (m_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+    if (!m_window) return;
+    if (m_keepLastFrame) {
+        if (m_lastFrame) m_lastFrame->release();
+        m_lastFrame = readBackBuffer();
+    }
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
+void GLView::setKeepLastFrame(bool keep) {
+    m_keepLastFrame = keep;
+    if (!keep && m_lastFrame) {
+        m_lastFrame->release();
+        m_lastFrame = nullptr;
+    }
 }
 
 Image* GLView::captureFrame() {
+    if (m_keepLastFrame && m_lastFrame) {
+        Image* copy = new Image();
+        copy->initWithRawData(m_lastFrame->getData(), m_lastFrame->getWidth(),
+                              m_lastFrame->getHeight(), true);
+        return copy;
+    }
+    return readBackBuffer();
+}
+
+Image* GLView::readBackBuffer() const {
     if (!m_window) return nullptr;
     const int w = int(m_frameSize.width), h = int(m_frameSize.height);
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
