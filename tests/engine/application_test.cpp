@@ -1,0 +1,129 @@
+// The application object: the language code from the locale, the overrides the host uses, and
+// run(), which launches and then drives frames until told to stop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "stage.h"
+#include "support/headless.h"
+
+using namespace stage;
+
+namespace {
+
+// Sets locale variables for the length of a test and restores them afterwards.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment() {
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~LocaleEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+class TestApp : public Application {
+public:
+    bool launchResult = true;
+    int launches = 0;
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        return launchResult;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(ApplicationLanguage, ComesFromTheLocaleInTheCLibrarysOrder) {
+    struct Case {
+        const char* language;  // LANGUAGE
+        const char* all;       // LC_ALL
+        const char* messages;  // LC_MESSAGES
+        const char* lang;      // LANG
+        const char* code;
+        LanguageType type;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", "fr", LanguageType::FRENCH},
+        {nullptr, nullptr, "de_DE", "fr_FR.UTF-8", "de", LanguageType::GERMAN},
+        {nullptr, "es_ES.UTF-8", "de_DE", "fr_FR.UTF-8", "es", LanguageType::SPANISH},
+        {"pt_BR:en", "es_ES.UTF-8", nullptr, nullptr, "pt", LanguageType::PORTUGUESE},
+        {"", nullptr, nullptr, "ja_JP.UTF-8", "ja", LanguageType::JAPANESE},
+        {nullptr, nullptr, nullptr, "C.UTF-8", "", LanguageType::ENGLISH},
+        {nullptr, nullptr, nullptr, "POSIX", "", LanguageType::ENGLISH},
+        {nullptr, nullptr, nullptr, nullptr, "", LanguageType::ENGLISH},
+        {nullptr, nullptr, nullptr, "sv_SE", "sv", LanguageType::OTHER},
+        {nullptr, nullptr, nullptr, "EN_us", "en", LanguageType::ENGLISH},
+    };
+    TestApp app;
+    for (const Case& c : cases) {
+        LocaleEnvironment env;
+        if (c.language) setenv("LANGUAGE", c.language, 1);
+        if (c.all) setenv("LC_ALL", c.all, 1);
+        if (c.messages) setenv("LC_MESSAGES", c.messages, 1);
+        if (c.lang) setenv("LANG", c.lang, 1);
+        EXPECT_EQ(app.getCurrentLanguageCode(), c.code) << "expected " << c.code;
+        EXPECT_EQ(app.getCurrentLanguage(), c.type) << "expected " << c.code;
+    }
+}
+
+TEST(ApplicationLanguage, OverridesWinUntilCleared) {
+    LocaleEnvironment env;
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    TestApp app;
+    EXPECT_EQ(Application::getInstance(), &app);
+    Application::setLanguageCodeOverride("it");
+    Application::setTargetPlatformOverride(TargetPlatform::IPAD);
+    EXPECT_EQ(app.getCurrentLanguageCode(), "it");
+    EXPECT_EQ(app.getCurrentLanguage(), LanguageType::ITALIAN);
+    EXPECT_EQ(int(app.getTargetPlatform()), 5);
+    Application::clearOverrides();
+    EXPECT_EQ(app.getCurrentLanguageCode(), "fr");
+    EXPECT_EQ(app.getTargetPlatform(), TargetPlatform::LINUX);
+}
+
+class ApplicationRun : public test_support::HeadlessTest {};
+
+TEST_F(ApplicationRun, LaunchesThenRunsFramesUntilTheCallbackSaysStop) {
+    TestApp app;
+    int frames = 0;
+    const unsigned int before = director()->getTotalFrames();
+    app.setFrameCallback([&] { return ++frames <= 5; });
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(director()->getTotalFrames(), before + 5);
+    // Ending the loop releases the scenes.
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(ApplicationRun, EndsWhenTheDirectorEnds) {
+    TestApp app;
+    int frames = 0;
+    app.setFrameCallback([&] {
+        if (++frames == 3) director()->end();
+        return frames < 100;
+    });
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ApplicationRun, AFailedLaunchRunsNoFrames) {
+    TestApp app;
+    app.launchResult = false;
+    const unsigned int before = director()->getTotalFrames();
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(director()->getTotalFrames(), before);
+    EXPECT_TRUE(logged("launch failed"));
+}
+
+}  // namespace
