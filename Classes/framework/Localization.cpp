@@ -38,8 +38,12 @@ void Localization::_initSearchPath(const stage::Size& frame) {
         m_sSearchPath += "-" + code;
         m_vSearchPaths.push_back(m_sSearchPath);
     }
-    // Without a language code there is no language folder of the normal set either.
-    if (!normalLanguagePath.empty() && !code.empty()) normalLanguagePath += "-" + code;
+    // Without a language code there is no language folder of the normal set either (it would
+    // be "res-normal-", or the common folder listed twice).
+    if (!normalLanguagePath.empty()) {
+        if (code.empty()) normalLanguagePath.clear();
+        else normalLanguagePath += "-" + code;
+    }
     stage::log("Localization::_initSearchPath() searchPath =  %s", m_sSearchPath.c_str());
     if (!hdDefaultPath.empty()) {
         stage::log("Localization::_initSearchPath() hdDefaultLanuagePath = %s", hdDefaultPath.c_str());

@@ -75,8 +75,13 @@ int main(int argc, char** argv) {
     stage::FileUtils::getInstance()->setAssetsRoot(options.assetsDir.empty() ? GLIMMERLY_DEFAULT_ASSETS
                                                                              : options.assetsDir);
     if (!options.dataDir.empty()) {
+        // The settings file is kept in the writable folder; make it exist so the first save works.
+        if (!stage::FileUtils::getInstance()->createDirectory(options.dataDir)) {
+            stage::log("main: cannot create the data folder %s; settings will not be kept",
+                       options.dataDir.c_str());
+        }
         stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
-        stage::UserDefault::setFilePath(options.dataDir + "/UserDefault.json");
+        stage::UserDefault::reload();
     }
     if (!options.language.empty()) stage::Application::setLanguageCodeOverride(options.language);
 
