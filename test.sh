@@ -7,10 +7,10 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
-    options+=(-DGLIMMERLY_SANITIZE=ON)
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=ON)
 fi
 
 jobs="$(nproc)"
