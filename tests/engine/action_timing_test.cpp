@@ -222,4 +222,44 @@ TEST_F(ActionTiming, DirectorPauseStopsTimeButNotDrawing) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(ActionTiming, FrameAnimationShowsEachFrameForItsSliceAndCanRestore) {
+    auto* texture = new Texture2D();
+    std::vector<uint8_t> pixels(120 * 40 * 4, 255);
+    ASSERT_TRUE(texture->initWithData(pixels.data(), 120, 40));
+    texture->autorelease();
+    std::vector<SpriteFrame*> frames;
+    std::vector<RefPtr<SpriteFrame>> held;  // the frames outlive the animations that use them
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(SpriteFrame::createWithTexture(texture, Rect(40.0f * i, 0, 40, 40)));
+        held.emplace_back(frames.back());
+    }
+    Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, 10, 10));
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(sprite);
+
+    std::vector<int> shownOn;  // the frame number at which each picture first showed
+    int frame = 0, doneOn = -1;
+    sprite->runAction(Sequence::create(Animate::create(Animation::create(frames, 0.1f)),
+                                       CallFunc::create([&] { doneOn = frame; })));
+    for (frame = 1; frame <= 30; ++frame) {
+        step();
+        for (int i = 0; i < 3; ++i) {
+            if (sprite->isFrameDisplayed(frames[size_t(i)]) && int(shownOn.size()) == i) shownOn.push_back(frame);
+        }
+    }
+    EXPECT_EQ(shownOn, (std::vector<int>{1, 7, 13}));
+    EXPECT_EQ(doneOn, 19);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[2]));  // the last picture stays
+
+    // With restoring on, the picture the sprite had before comes back at the end.
+    Animation* restoring = Animation::create(frames, 0.05f, 2);
+    restoring->setRestoreOriginalFrame(true);
+    sprite->setTextureRect(Rect(0, 0, 10, 10));
+    sprite->runAction(Animate::create(restoring));
+    step(11);  // 10 steps of time: the second loop's first picture
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[0]));
+    advance(0.2f);
+    EXPECT_EQ(sprite->getTextureRect().size.width, 10);
+}
+
 }  // namespace

@@ -27,7 +27,8 @@ std::string describe(const stage::Color4B& c);
 class HeadlessTest : public ::testing::Test {
 public:
     // The frame size in pixels for this fixture's tests. Views of each size are made once and
-    // share one set of GL objects.
+    // share textures, programs and buffers; framebuffers (canvases) are not shared between GL
+    // contexts, so a canvas must not outlive a test that runs on another frame size.
     virtual stage::Size frameSize() const { return stage::Size(640, 960); }
 
     void SetUp() override;
