@@ -2,6 +2,10 @@
 // three ways: through our nodes and renderer, through SDL's own SDL_Renderer (the peer a
 // developer would reach for), and as one prebuilt vertex buffer with one raw GL draw (the
 // limit). Each frame clears, draws and waits for the pixels with glFinish.
+//
+// All three sample the texture with nearest filtering: the sprites sit 1:1 on whole pixels, so
+// the picture is the same under either filter, nearest is SDL_Renderer's default, and software
+// GL's cost differs a lot between the two filters, which would compare filters, not renderers.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -66,7 +70,7 @@ void BM_SpritesBatched(benchmark::State& state) {
     texture = new Texture2D();
     texture->release();
     texture->initWithImage(&image);
-    if (getenv("NEAREST")) texture->setAliasTexParameters();
+    texture->setAliasTexParameters();
     RefPtr<Scene> scene = Scene::create();
     for (int i = 0; i < n; ++i) {
         Sprite* sprite = Sprite::createWithTexture(texture.get());
@@ -96,7 +100,7 @@ void BM_SpritesSdlRenderer(benchmark::State& state) {
     if (!sdl) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, getenv("SDLQ") ? getenv("SDLQ") : "nearest");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         window = SDL_CreateWindow("sdl bench", 0, 0, kFrameW, kFrameH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!sdl) {
@@ -178,8 +182,8 @@ void BM_SpritesRawGL(benchmark::State& state) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteSize, kSpriteSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("NEAREST") ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("NEAREST") ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 

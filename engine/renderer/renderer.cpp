@@ -29,6 +29,23 @@ namespace {
 // Indices are 16-bit, so one draw addresses at most 65536 vertices.
 constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
 
+// The standard program for quads whose vertex colour is opaque white: the same picture without
+// the per-pixel colour multiply, which software GL pays for on every pixel.
+const char* const kUntintedFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+bool isOpaqueWhite(const V3F_C4B_T2F& v) {
+    return (v.r & v.g & v.b & v.a) == 255;
+}
+
 void ortho(float* m, float left, float right, float bottom, float top) {
     std::memset(m, 0, sizeof(float) * 16);
     const float nearZ = -1024, farZ = 1024;
@@ -57,6 +74,7 @@ enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushSci
 
 struct Command {
     Kind kind;
+    bool untinted = false;  // every vertex colour is opaque white
     BlendFunc blend{1, 0};
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
@@ -96,6 +114,8 @@ struct Renderer::Impl {
     GLuint vbo = 0, ibo = 0;
     RefPtr<Texture2D> white;
     RefPtr<GLProgram> standard;
+    RefPtr<GLProgram> untinted;
+    bool untintedTried = false;
 
     // Cached GL state, valid during one render() until a custom command runs.
     GLuint boundProgram = 0;
@@ -149,6 +169,11 @@ struct Renderer::Impl {
             white->initWithData(pixel, 1, 1);
         }
         if (!standard) standard = GLProgramCache::getInstance()->getStandardProgram();
+        if (!untintedTried) {
+            untintedTried = true;
+            untinted = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
+                                                    kUntintedFragment, "untinted sprites");
+        }
     }
 
     void invalidateState() {
@@ -256,6 +281,7 @@ struct Renderer::Impl {
 
     void drawQuads(const Command& c, unsigned int& drawCalls, unsigned int& quadCount) {
         GLProgram* program = c.program ? c.program : standard.get();
+        if (!c.program && c.untinted && untinted) program = untinted.get();
         if (!program) return;
         if (program->getProgram() != boundProgram) {
             program->use();
@@ -306,17 +332,21 @@ Renderer::~Renderer() {
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
                        const BlendFunc& blend) {
     Queue& q = m_impl->queue;
+    const bool untinted = isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) &&
+                          isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
     if (!q.commands.empty()) {
         Command& last = q.commands.back();
         if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
             last.blend == blend) {
             q.quads.push_back(quad);
             ++last.count;
+            last.untinted = last.untinted && untinted;
             return;
         }
     }
     Command c;
     c.kind = Kind::Quads;
+    c.untinted = untinted;
     c.texture = texture;
     c.program = program;
     c.blend = blend;
