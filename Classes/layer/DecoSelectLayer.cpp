@@ -7,9 +7,10 @@
 
 using pavoFramework::CFValue;
 
+using ItemCatalogue::kCancelIcon;
+using ItemCatalogue::kCheckMark;
+
 namespace {
-const char* const kCancelIcon = "gelnail/icon_cancel.png";
-const char* const kCheckMark = "gelnail/icon_s.png";
 const char* const kSelectedName = "selected";
 }  // namespace
 

@@ -48,6 +48,9 @@ inline std::string picturePath(const std::string& category, int n) {
     if (category == kFlash) return format("gelnail/flash/%d.png", n);
     return format("gelnail/%s/%d.png", category, n);
 }
+// The ring and bracelet panel's first icon (takes the current item off) and its check mark.
+constexpr const char* kCancelIcon = "gelnail/icon_cancel.png";
+constexpr const char* kCheckMark = "gelnail/icon_s.png";
 // Colour pan entry pictures.
 inline std::string wheelEntryPath(int n) { return format("gelnail/color_ld/nail_polish2/%d.png", n); }
 inline std::string nailPath(int number) { return format("gelnail/nail/%d.png", number); }
