@@ -85,6 +85,11 @@ int main(int argc, char** argv) {
     }
     if (!options.language.empty()) stage::Application::setLanguageCodeOverride(options.language);
 
+    const std::string shotFolder = folderOf(options.screenshotFile);
+    if (!shotFolder.empty() && !stage::FileUtils::getInstance()->createDirectory(shotFolder)) {
+        stage::log("main: cannot create the screenshot folder %s", shotFolder.c_str());
+    }
+
     // The host makes the view itself so the window carries the game's name.
     stage::GLView::setLaunchOptions(options.width, options.height, options.headless);
     stage::GLView* view = stage::GLView::createWithLaunchOptions("Glimmerly");
