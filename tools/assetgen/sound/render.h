@@ -1,0 +1,29 @@
+// Turning songs and lines of text into MP3 files with the installed tools: fluidsynth (MIDI to WAV
+// with a General-MIDI sound font), espeak-ng (speech to WAV) and lame (WAV to MP3). Programs are
+// started directly (no shell), so file names with spaces are safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "midi_file.h"
+
+namespace render {
+
+struct Tools {
+    std::string soundFont;  // a .sf2 file
+    std::string workDir;    // scratch space for .mid and .wav files
+};
+
+// Finds the General-MIDI sound font of the distribution, or returns "".
+std::string findSoundFont();
+
+// Runs a program with its arguments; its output goes to `log`. Returns its exit status (or -1).
+int run(const std::vector<std::string>& argv, const std::string& log);
+
+// `loop`: the file is cut to the song's length and the ringing tail is mixed back onto the start,
+// so played in a loop it never stops short. Otherwise trailing silence is trimmed.
+bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& mp3, std::string& error);
+bool voice(const Tools& tools, const std::string& text, const std::string& mp3, std::string& error);
+
+}  // namespace render
