@@ -55,6 +55,28 @@ ScriptCommand waitFrames(int frames, int line) {
 
 bool finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
+bool shownOnScreen(const stage::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+// The front-most visible node of that name: the last one met in drawing order.
+stage::Node* findShown(stage::Node* root, const std::string& name) {
+    stage::Node* found = nullptr;
+    std::vector<stage::Node*> stack{root};
+    while (!stack.empty()) {
+        stage::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        if (node->getName() == name) found = node;
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    return found;
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
@@ -102,6 +124,28 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                 return fail("frames wants a whole number of frames");
             }
             out.push_back(waitFrames(static_cast<int>(v[0]), lineNo));
+        } else if ((word == "down" || word == "move" || word == "up" || word == "tap") &&
+                   (in >> std::ws).peek() == '@') {
+            std::string name;
+            in >> name;
+            name = name.substr(1);
+            if (name.empty() || !numbers(0, v, &finger)) {
+                return fail(word + " @NAME wants a node name and an optional finger 0-9");
+            }
+            auto named = [&](ScriptCommand::Kind kind) {
+                ScriptCommand c = touch(kind, 0, 0, finger, lineNo);
+                c.target = name;
+                return c;
+            };
+            if (word == "tap") {
+                out.push_back(named(ScriptCommand::Kind::Down));
+                out.push_back(waitFrames(1, lineNo));
+                out.push_back(named(ScriptCommand::Kind::Up));
+            } else {
+                out.push_back(named(word == "down" ? ScriptCommand::Kind::Down
+                                    : word == "move" ? ScriptCommand::Kind::Move
+                                                     : ScriptCommand::Kind::Up));
+            }
         } else if (word == "down" || word == "move" || word == "up") {
             if (!numbers(2, v, &finger)) return fail(word + " wants X Y and an optional finger 0-9");
             const auto kind = word == "down" ? ScriptCommand::Kind::Down
@@ -177,25 +221,52 @@ bool ScriptPlayer::beforeFrame() {
     return false;
 }
 
+bool ScriptPlayer::pointFor(const ScriptCommand& command, stage::Vec2& pixel) {
+    stage::GLView* view = stage::Director::getInstance()->getOpenGLView();
+    stage::Vec2& last = m_lastPixel[command.finger];
+    if (command.target.empty()) {
+        // Script positions are in the 640 x 960 design frame centred on the screen, exactly
+        // as the screens place their buttons, so one script fits every frame size.
+        const stage::Vec2 world = pavoFramework::CFVec2(command.x, command.y, false, true);
+        last = view->worldToWindow(world);
+        pixel = last;
+        return true;
+    }
+    // Buttons that hug a screen edge move with the screen's shape; a named target follows them.
+    stage::Node* root = stage::Director::getInstance()->getRunningScene();
+    stage::Node* node = root ? findShown(root, command.target) : nullptr;
+    if (!node || !shownOnScreen(node)) {
+        if (command.kind != ScriptCommand::Kind::Up) {
+            stage::log("script: line %d: nothing named %s on screen", command.line, command.target.c_str());
+            return false;
+        }
+        pixel = last;  // the finger still has to leave the screen
+        return true;
+    }
+    const stage::Size size = node->getContentSize();
+    last = view->worldToWindow(node->convertToWorldSpace(stage::Vec2(size.width / 2, size.height / 2)));
+    pixel = last;
+    return true;
+}
+
 void ScriptPlayer::run(const ScriptCommand& command) {
     stage::GLView* view = stage::Director::getInstance()->getOpenGLView();
     if (!view) return;
     const std::vector<int> ids{command.finger};
-    auto pixels = [&] {
-        // Script positions are in the 640 x 960 design frame centred on the screen, exactly
-        // as the screens place their buttons, so one script fits every frame size.
-        const stage::Vec2 world = pavoFramework::CFVec2(command.x, command.y, false, true);
-        return std::vector<stage::Vec2>{view->worldToWindow(world)};
-    };
+    stage::Vec2 pixel;
+    const bool isTouch = command.kind == ScriptCommand::Kind::Down ||
+                         command.kind == ScriptCommand::Kind::Move || command.kind == ScriptCommand::Kind::Up;
+    if (isTouch && !pointFor(command, pixel)) return;
+    const std::vector<stage::Vec2> pixels{pixel};
     switch (command.kind) {
         case ScriptCommand::Kind::Down:
-            view->handleTouchesBegin(ids, pixels());
+            view->handleTouchesBegin(ids, pixels);
             break;
         case ScriptCommand::Kind::Move:
-            view->handleTouchesMove(ids, pixels());
+            view->handleTouchesMove(ids, pixels);
             break;
         case ScriptCommand::Kind::Up:
-            view->handleTouchesEnd(ids, pixels());
+            view->handleTouchesEnd(ids, pixels);
             break;
         case ScriptCommand::Kind::Back:
             view->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), true);

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
+
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Back, Screenshot, Log, Quit };
     Kind kind = Kind::Wait;
     float x = 0, y = 0;  // design coordinates for Down / Move / Up
+    std::string target;  // or the name of a node to touch at its centre ("@name")
     int finger = 0;
     int frames = 0;      // Wait
     std::string text;    // Screenshot name, Log text
@@ -31,12 +34,17 @@ public:
 
 private:
     void run(const ScriptCommand& command);
+    // Window pixels of the command's point: its design position, or the centre of the named
+    // node. False when the named node is not on screen.
+    bool pointFor(const ScriptCommand& command, stage::Vec2& pixel);
     std::vector<ScriptCommand> m_commands;
     std::string m_outputFolder;
     size_t m_next = 0;
     int m_waitFrames = 0;
     bool m_done = false;
     int m_screenshots = 0;
+    // Where each finger last touched, so an "up" of a named node that has gone ends there.
+    stage::Vec2 m_lastPixel[10];
 };
 
 // Writes what is on the screen now as a PNG. Returns whether the file was written.
