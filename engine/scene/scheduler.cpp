@@ -177,7 +177,9 @@ void Scheduler::update(float dt) {
         if (t->elapsed + kTolerance < due) continue;
         const float since = t->elapsed;
         t->elapsed -= due;
-        if (t->elapsed < 0) t->elapsed = 0;
+        // An every-frame timer (interval 0) starts counting afresh after each firing, so that
+        // its callback gets the time since the last frame and not the time since it began.
+        if (t->elapsed < 0 || t->interval <= 0) t->elapsed = 0;
         // At most one firing per frame: a long frame must not fire a burst.
         if (t->interval > 0 && t->elapsed >= t->interval) t->elapsed = std::fmod(t->elapsed, t->interval);
         t->useDelay = false;

@@ -182,6 +182,18 @@ TEST_F(ActionTiming, RepeatingTimersAndReplacingFromInsideTheCallback) {
     EXPECT_EQ(replaced, 3);
 }
 
+TEST_F(ActionTiming, TimersAreHandedTheTimeSinceTheirLastFiring) {
+    std::vector<float> everyFrame, everyTenth;
+    node()->schedule([&](float dt) { everyFrame.push_back(dt); }, 0, "frame");
+    node()->schedule([&](float dt) { everyTenth.push_back(dt); }, 0.1f, "tenth");
+    step(13);
+    ASSERT_EQ(everyFrame.size(), 13u);
+    EXPECT_FLOAT_EQ(everyFrame[0], 0);  // the time-zero frame
+    for (size_t i = 1; i < everyFrame.size(); ++i) EXPECT_NEAR(everyFrame[i], 1.0f / 60, 1e-6f) << i;
+    ASSERT_EQ(everyTenth.size(), 2u);
+    for (float dt : everyTenth) EXPECT_NEAR(dt, 0.1f, 1e-4f);
+}
+
 TEST_F(ActionTiming, PerFrameUpdatesSeeEveryStep) {
     class Counter : public Node {
     public:
