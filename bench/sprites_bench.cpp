@@ -46,6 +46,10 @@ Vec2 spriteCentre(int i) {
 
 GLView* ourView() {
     static GLView* view = [] {
+        Director* director = Director::getInstance();
+        GLView* existing = director->getOpenGLView();
+        if (existing && existing->getFrameSize() == Size(kFrameW, kFrameH)) return existing;
+        if (existing) SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         GLView* v = GLView::create("bench", kFrameW, kFrameH, true);
         if (!v) return v;
         v->setDesignResolutionSize(kFrameW, kFrameH, ResolutionPolicy::NO_BORDER);
