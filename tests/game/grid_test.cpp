@@ -54,7 +54,7 @@ public:
     std::vector<Vec2> stops;
 };
 
-struct GridSpec {
+struct GridSetup {
     ScrollView::Direction direction = ScrollView::Direction::HORIZONTAL;
     stage::Size size{400, 100};
     int count = 10;
@@ -67,17 +67,17 @@ class GridTest : public test_support::HeadlessTest {
 public:
     // Builds the grid centred at (320, 480) in the scene, records every click, and waits out
     // the lock of the first layout.
-    KDGridView* makeGrid(const GridSpec& spec, stage::Node* parent = nullptr) {
-        grid = KDGridView::create(spec.size);
+    KDGridView* makeGrid(const GridSetup& setup, stage::Node* parent = nullptr) {
+        grid = KDGridView::create(setup.size);
         grid->m_BottomMargin = 0;
-        grid->setDirection(spec.direction);
-        if (spec.direction == ScrollView::Direction::HORIZONTAL)
-            grid->m_Rows = spec.lines;
+        grid->setDirection(setup.direction);
+        if (setup.direction == ScrollView::Direction::HORIZONTAL)
+            grid->m_Rows = setup.lines;
         else
-            grid->m_Columns = spec.lines;
-        grid->m_SnapToStep = spec.snap;
+            grid->m_Columns = setup.lines;
+        grid->m_SnapToStep = setup.snap;
         grid->setItemClickCall([this](int, stage::MenuItem*, int index) { clicks.push_back(index); });
-        adapter = BoxAdapter::create(spec.count, spec.item);
+        adapter = BoxAdapter::create(setup.count, setup.item);
         grid->setAdapter(adapter);
         grid->setPosition(Vec2(320, 480));
         (parent ? parent : scene())->addChild(grid);
@@ -131,10 +131,10 @@ TEST_F(GridTest, TapsActivateAndScrollsDoNotByDistanceAlongTheAxis) {
                                         << " grid");
         scene()->removeAllChildren();
         clicks.clear();
-        GridSpec spec;
-        spec.direction = c.direction;
-        spec.size = c.direction == ScrollView::Direction::HORIZONTAL ? stage::Size(400, 100) : stage::Size(100, 300);
-        makeGrid(spec);
+        GridSetup setup;
+        setup.direction = c.direction;
+        setup.size = c.direction == ScrollView::Direction::HORIZONTAL ? stage::Size(400, 100) : stage::Size(100, 300);
+        makeGrid(setup);
         const Vec2 p = itemCentre(1);
         touchDown(p.x, p.y);
         touchMove(p.x + c.dx / 2, p.y + c.dy / 2);
@@ -145,7 +145,7 @@ TEST_F(GridTest, TapsActivateAndScrollsDoNotByDistanceAlongTheAxis) {
 }
 
 TEST_F(GridTest, AScrollThatComesBackToTheStartStillActivatesNothing) {
-    makeGrid(GridSpec{});
+    makeGrid(GridSetup{});
     const Vec2 p = itemCentre(1);
     touchDown(p.x, p.y);
     touchMove(p.x - 15, p.y);
@@ -156,7 +156,7 @@ TEST_F(GridTest, AScrollThatComesBackToTheStartStillActivatesNothing) {
 }
 
 TEST_F(GridTest, ItemsIgnoreTapsForFourTenthsOfASecondAfterEveryLayout) {
-    makeGrid(GridSpec{});
+    makeGrid(GridSetup{});
     const Vec2 p = itemCentre(2);
     tap(p.x, p.y);
     ASSERT_EQ(clicks, std::vector<int>{2});
@@ -172,9 +172,9 @@ TEST_F(GridTest, ItemsIgnoreTapsForFourTenthsOfASecondAfterEveryLayout) {
 }
 
 TEST_F(GridTest, ClaimsTouchesInsideItsRectangleOnlyAndSwallowsThem) {
-    GridSpec spec;
-    spec.count = 2;  // items cover x 120..320 of the grid's 120..520
-    makeGrid(spec);
+    GridSetup setup;
+    setup.count = 2;  // items cover x 120..320 of the grid's 120..520
+    makeGrid(setup);
     std::vector<Vec2> below;
     auto* probe = stage::EventListenerTouchOneByOne::create();
     probe->onTouchBegan = [&below](stage::Touch* t, stage::Event*) {
@@ -200,7 +200,7 @@ TEST_F(GridTest, ClaimsTouchesInsideItsRectangleOnlyAndSwallowsThem) {
 TEST_F(GridTest, AHiddenAncestorMakesTheGridClaimNothing) {
     stage::Node* holder = stage::Node::create();
     scene()->addChild(holder);
-    makeGrid(GridSpec{}, holder);
+    makeGrid(GridSetup{}, holder);
     holder->setVisible(false);
     int below = 0;
     auto* probe = stage::EventListenerTouchOneByOne::create();
@@ -271,8 +271,8 @@ TEST_F(GridTest, AMissingViewLeavesItsPlaceEmpty) {
 }
 
 TEST_F(GridTest, AnEmptyAdapterEmptiesTheGridAndKeepsTheOldScrollState) {
-    GridSpec spec;
-    makeGrid(spec);
+    GridSetup setup;
+    makeGrid(setup);
     grid->getScrollView()->setContentOffset(Vec2(-150, 0));
     adapter->m_count = 0;
     grid->refresh();
@@ -283,11 +283,11 @@ TEST_F(GridTest, AnEmptyAdapterEmptiesTheGridAndKeepsTheOldScrollState) {
 }
 
 TEST_F(GridTest, ContentShorterThanAVerticalGridShowsItsTopAndCannotScroll) {
-    GridSpec spec;
-    spec.direction = ScrollView::Direction::VERTICAL;
-    spec.size = stage::Size(200, 300);
-    spec.count = 2;
-    makeGrid(spec);  // content 160 high
+    GridSetup setup;
+    setup.direction = ScrollView::Direction::VERTICAL;
+    setup.size = stage::Size(200, 300);
+    setup.count = 2;
+    makeGrid(setup);  // content 160 high
     EXPECT_FALSE(grid->canScroll());
     EXPECT_EQ(offset(), Vec2(0, 140));
     EXPECT_FLOAT_EQ(item_test::centreOf(grid->getItems()[0]).y, 480 + 150 - 40);
@@ -319,9 +319,9 @@ TEST_F(GridTest, ASnapEndsOnTheNearerWholeStepFromTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << ", drag " << c.drag);
         scene()->removeAllChildren();
-        GridSpec spec;
-        spec.snap = true;
-        makeGrid(spec);  // step 100, offsets from 0 to -600
+        GridSetup setup;
+        setup.snap = true;
+        makeGrid(setup);  // step 100, offsets from 0 to -600
         StopRecorder stops;
         grid->setScrollCallback(&stops);
         grid->getScrollView()->setContentOffset(Vec2(c.start, 0));
@@ -343,9 +343,9 @@ TEST_F(GridTest, ASnapEndsOnTheNearerWholeStepFromTheStart) {
 }
 
 TEST_F(GridTest, TouchesDuringASnapAreSwallowedAndDoNothing) {
-    GridSpec spec;
-    spec.snap = true;
-    makeGrid(spec);
+    GridSetup setup;
+    setup.snap = true;
+    makeGrid(setup);
     slowDrag(Vec2(320, 480), -130, 0);
     ASSERT_TRUE(grid->isSteppingLocked());
     int below = 0;
@@ -373,7 +373,7 @@ TEST_F(GridTest, ALayoutThatBuildsItemsReportsItsOffsetToTheScrollListener) {
 }
 
 TEST_F(GridTest, WithScrollingOffTheGridIsAFixedMenu) {
-    makeGrid(GridSpec{});
+    makeGrid(GridSetup{});
     grid->setScrollEnable(false);
     const Vec2 p = itemCentre(1);
     touchDown(p.x, p.y);
@@ -385,7 +385,7 @@ TEST_F(GridTest, WithScrollingOffTheGridIsAFixedMenu) {
 }
 
 TEST_F(GridTest, TheButtonSelectedCallbackSeesEveryItemBeforeTheClick) {
-    makeGrid(GridSpec{});
+    makeGrid(GridSetup{});
     std::vector<std::string> order;
     size_t seen = 0;
     grid->setBtnSelectedCall([&](std::vector<stage::MenuItem*> items, stage::MenuItem* item) {
@@ -403,7 +403,7 @@ TEST_F(GridTest, TheButtonSelectedCallbackSeesEveryItemBeforeTheClick) {
 }
 
 TEST_F(GridTest, AnItemMayRefillTheGridFromItsOwnClick) {
-    makeGrid(GridSpec{});
+    makeGrid(GridSetup{});
     int refills = 0;
     grid->setItemClickCall([&](int, stage::MenuItem*, int) {
         ++refills;
