@@ -110,7 +110,7 @@ TEST_F(UserDefaultTest, AFolderInPlaceOfTheFileGivesTheDefaultsAndOneLogLine) {
     EXPECT_FALSE(store()->flush());
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(filesInDir(), 1u);
-    // The value still holds for the rest of the session.
+    // The value still holds in memory until the program ends.
     EXPECT_FALSE(store()->getBoolForKey("music_state", true));
 }
 
