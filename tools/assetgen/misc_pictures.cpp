@@ -166,13 +166,16 @@ void drawRotateHandle(cairo_t* cr) {
 }
 
 void drawParticleStar(cairo_t* cr) {
+    // A crisp five-pointed star with only a faint halo: drawn small and added over the picture,
+    // a wide glow would turn every star into a blob.
     cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 0, 32, 32, 32);
-    stop(glow, 0, hex(0xffffff, 0.8));
+    stop(glow, 0, hex(0xffffff, 0.3));
+    stop(glow, 0.6, hex(0xffffff, 0.08));
     stop(glow, 1, hex(0xffffff, 0));
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
-    softStar(cr, 32, 33, 26, 11, 5);
+    softStar(cr, 32, 34, 30, 12.5, 5);
     set(cr, palette::kWhite);
     cairo_fill(cr);
 }
