@@ -10,6 +10,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -279,7 +280,52 @@ struct Renderer::Impl {
         applyScissor(t);
     }
 
-    void drawQuads(const Command& c, unsigned int& drawCalls, unsigned int& quadCount) {
+    // Pixels the quads cover in the current target: each quad's area (its two triangles) through
+    // the target's projection, scaled by how much of its bounding box lies inside the viewport
+    // or scissor box (exact for the axis-aligned quads that make up nearly every frame).
+    double coveredPixels(const Quad* quads, uint32_t count) {
+        const Target& t = current();
+        const float* m = t.projection;
+        const float sx = m[0] * 0.5f * float(t.vw), sy = m[5] * 0.5f * float(t.vh);
+        const float ox = float(t.vx) + (m[12] + 1) * 0.5f * float(t.vw);
+        const float oy = float(t.vy) + (m[13] + 1) * 0.5f * float(t.vh);
+        float cx0 = float(t.vx), cy0 = float(t.vy);
+        float cx1 = float(t.vx + t.vw), cy1 = float(t.vy + t.vh);
+        if (!t.scissors.empty()) {
+            const ScissorBox& b = t.scissors.back();
+            cx0 = std::max(cx0, float(b.x));
+            cy0 = std::max(cy0, float(b.y));
+            cx1 = std::min(cx1, float(b.x + b.w));
+            cy1 = std::min(cy1, float(b.y + b.h));
+        }
+        double sum = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Quad& q = quads[i];
+            const float x[4] = {q.tl.x, q.bl.x, q.tr.x, q.br.x};
+            const float y[4] = {q.tl.y, q.bl.y, q.tr.y, q.br.y};
+            // Triangles (tl, bl, tr) and (br, tr, bl), in world units.
+            const float a1 = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+            const float a2 = (x[2] - x[3]) * (y[1] - y[3]) - (x[1] - x[3]) * (y[2] - y[3]);
+            const float area = 0.5f * (std::fabs(a1) + std::fabs(a2)) * std::fabs(sx * sy);
+            if (area <= 0) continue;
+            float bx0 = ox + sx * x[0], bx1 = bx0, by0 = oy + sy * y[0], by1 = by0;
+            for (int k = 1; k < 4; ++k) {
+                const float px = ox + sx * x[k], py = oy + sy * y[k];
+                bx0 = std::min(bx0, px);
+                bx1 = std::max(bx1, px);
+                by0 = std::min(by0, py);
+                by1 = std::max(by1, py);
+            }
+            const float box = (bx1 - bx0) * (by1 - by0);
+            const float inside = std::max(0.0f, std::min(bx1, cx1) - std::max(bx0, cx0)) *
+                                 std::max(0.0f, std::min(by1, cy1) - std::max(by0, cy0));
+            sum += box > 0 ? double(area) * double(inside / box) : 0.0;
+        }
+        return sum;
+    }
+
+    void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
+                   unsigned int& quadCount, double& pixels) {
         GLProgram* program = c.program ? c.program : standard.get();
         if (!c.program && c.untinted && untinted) program = untinted.get();
         if (!program) return;
@@ -298,6 +344,7 @@ struct Renderer::Impl {
             glBlendFunc(c.blend.src, c.blend.dst);
             boundBlend = c.blend;
         }
+        pixels += coveredPixels(quads.data() + c.first, c.count);
         for (uint32_t done = 0; done < c.count;) {
             const uint32_t n = std::min(kMaxQuadsPerDraw, c.count - done);
             const size_t base = size_t(c.first) + done;
@@ -422,7 +469,7 @@ void Renderer::render() {
     for (const Command& c : q.commands) {
         switch (c.kind) {
         case Kind::Quads:
-            s.drawQuads(c, m_drawCalls, m_quads);
+            s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
             break;
         case Kind::Custom:
             q.customs[c.first]();

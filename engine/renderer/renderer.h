@@ -59,7 +59,11 @@ public:
     // Counters since the last resetCounters().
     unsigned int getDrawCallCount() const { return m_drawCalls; }
     unsigned int getQuadCount() const { return m_quads; }
-    void resetCounters() { m_drawCalls = 0; m_quads = 0; }
+    // The fill asked of GL: the area of every quad drawn, in pixels of the target it went to,
+    // clipped to the viewport (or scissor) by its bounding box. Software GL pays per pixel, so
+    // this divided by the frame's pixels is the frame's number of full-screen layers.
+    double getPixelCount() const { return m_pixels; }
+    void resetCounters() { m_drawCalls = 0; m_quads = 0; m_pixels = 0; }
 
     // Sets the screen target (framebuffer 0, viewport and design projection) for this frame.
     void beginFrame(const Color4F& clearColor);
@@ -68,6 +72,7 @@ private:
     struct Impl;
     Impl* m_impl;
     unsigned int m_drawCalls = 0, m_quads = 0;
+    double m_pixels = 0;
 };
 
 }  // namespace stage

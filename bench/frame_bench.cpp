@@ -1,0 +1,150 @@
+// BM_Frame/<view>/<size>: frames of the real game's screens, headless, at a phone's frame sizes.
+// A frame is one Director::mainLoop (events, scheduler, visit, render, present) and glFinish, so
+// its time is the time until its pixels exist.
+//
+// Each benchmark also measures its limit in the same run: raw GL clearing the screen and drawing
+// as many full-screen layers as the view's frame fills (the renderer's pixel count divided by
+// the screen's pixels), with no engine at all. Blocks of ten limit frames are interleaved with
+// the view's frames, so both see the same machine (the figures drift from run to run).
+//
+// Counters: p50_ms and p99_ms of the view's frames, limit_p50_ms and limit_p99_ms of the limit's,
+// layers, draws per frame, and the operator-new calls per frame (mean and worst): a steady view
+// should make none.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "bench_game.h"
+#include "frame_stats.h"
+#include "raw_layers.h"
+#include "stage.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kFrames = 480;        // eight seconds of play per view
+constexpr int kLayerProbeFrames = 30;
+constexpr int kLimitBlock = 10;
+
+struct ViewSpec {
+    const char* name;
+    std::function<bool(GameBench&)> build;
+    // Views that change over time are built again after this many frames (0: never). The stars
+    // of the show screen burst for 2.5 s and fade; the screen is left and entered again.
+    int rebuildEvery = 0;
+    std::function<bool(GameBench&)> rebuild;
+};
+
+const std::vector<ViewSpec>& views() {
+    static const std::vector<ViewSpec> list = {
+        {"home", [](GameBench& g) { return g.showHome(); }, 0, nullptr},
+        {"hand", [](GameBench& g) { return g.showHand() != nullptr; }, 0, nullptr},
+        {"closeup", [](GameBench& g) { return g.showCloseUp() != nullptr; }, 0, nullptr},
+        {"decorate", [](GameBench& g) { return g.showDecorate() != nullptr; }, 0, nullptr},
+        {"show", [](GameBench& g) { return g.showShare() != nullptr && (g.wait(0.2f), true); }, 120,
+         [](GameBench& g) { return g.reshowShare() != nullptr && (g.wait(0.2f), true); }},
+    };
+    return list;
+}
+
+void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, int height) {
+    GameBench game(width, height);
+    if (!game.ok()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    if (!spec.build(game)) {
+        state.SkipWithError("the view could not be built");
+        return;
+    }
+    RawLayers raw(width, height);
+    if (!raw.ok()) {
+        state.SkipWithError("the raw GL program did not link");
+        return;
+    }
+    stage::Renderer* renderer = game.director()->getRenderer();
+
+    // How much the view fills, averaged over a few frames.
+    renderer->resetCounters();
+    game.frames(kLayerProbeFrames);
+    const double layers = renderer->getPixelCount() / kLayerProbeFrames / (double(width) * height);
+    const double draws = double(renderer->getDrawCallCount()) / kLayerProbeFrames;
+    for (int i = 0; i < kLimitBlock; ++i) raw.frame(layers);
+    game.view()->makeCurrent();
+    glFinish();
+
+    std::vector<double> frameMs, limitMs;
+    frameMs.reserve(kFrames + 1);
+    limitMs.reserve(kFrames + kLimitBlock);
+    uint64_t allocations = 0, worstAllocations = 0;
+    int sinceBuild = 0;
+    for (auto _ : state) {
+        if (spec.rebuildEvery > 0 && sinceBuild >= spec.rebuildEvery) {
+            if (!spec.rebuild(game)) {
+                state.SkipWithError("the view could not be built again");
+                return;
+            }
+            sinceBuild = 0;
+        }
+        const uint64_t before = allocationCount();
+        const Clock::time_point start = Clock::now();
+        game.frame();
+        glFinish();
+        const double ms = millisecondsSince(start);
+        const uint64_t made = allocationCount() - before;
+        allocations += made;
+        worstAllocations = std::max(worstAllocations, made);
+        frameMs.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        ++sinceBuild;
+
+        if (frameMs.size() % kLimitBlock == 0) {
+            for (int i = 0; i < kLimitBlock; ++i) {
+                const Clock::time_point rawStart = Clock::now();
+                raw.frame(layers);
+                limitMs.push_back(millisecondsSince(rawStart));
+            }
+        }
+    }
+    const double n = double(frameMs.size());
+    state.counters["p50_ms"] = percentile(frameMs, 50);
+    state.counters["p99_ms"] = percentile(frameMs, 99);
+    state.counters["limit_p50_ms"] = percentile(limitMs, 50);
+    state.counters["limit_p99_ms"] = percentile(limitMs, 99);
+    state.counters["layers"] = layers;
+    state.counters["draws"] = draws;
+    state.counters["allocs_per_frame"] = n > 0 ? double(allocations) / n : 0;
+    state.counters["allocs_worst"] = double(worstAllocations);
+}
+
+struct FrameSize {
+    int width, height;
+};
+
+const FrameSize kSizes[] = {{720, 1280}, {1080, 1920}};
+
+// Registered from a static initialiser, as BENCHMARK() does, in the order sizes then views.
+const bool registered = [] {
+    for (const FrameSize& size : kSizes) {
+        const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
+        for (const ViewSpec& spec : views()) {
+            const std::string name = std::string("BM_Frame/") + spec.name + "/" + sizeName;
+            benchmark::RegisterBenchmark(name.c_str(), [&spec, size](benchmark::State& state) {
+                frameBenchmark(state, spec, size.width, size.height);
+            })
+                ->Iterations(kFrames)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace bench
