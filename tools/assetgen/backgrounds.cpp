@@ -172,6 +172,35 @@ void polishShelf(cairo_t* cr, double y) {
     }
 }
 
+// A pink gingham cloth from `top` down, with a scalloped edge.
+void tablecloth(cairo_t* cr, double top) {
+    cairo_rectangle(cr, 0, top, kW, kH - top);
+    set(cr, hex(0xfff4f7));
+    cairo_fill(cr);
+    const double s = 36;
+    for (double x = 0; x < kW; x += 2 * s) {
+        cairo_rectangle(cr, x, top, s, kH - top);
+        set(cr, withAlpha(palette::kPink, 0.28));
+        cairo_fill(cr);
+    }
+    for (double y = top + 20; y < kH; y += 2 * s) {
+        cairo_rectangle(cr, 0, y, kW, s);
+        set(cr, withAlpha(palette::kPink, 0.28));
+        cairo_fill(cr);
+    }
+    for (double x = 0; x < kW + 30; x += 40) {
+        circle(cr, x, top + 4, 20);
+        set(cr, palette::kWhite);
+        cairo_fill(cr);
+        circle(cr, x, top + 8, 5);
+        set(cr, withAlpha(palette::kPink, 0.7));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, top - 6, kW, 10);
+    set(cr, withAlpha(palette::kPinkDeep, 0.5));
+    cairo_fill(cr);
+}
+
 void drawHome(cairo_t* cr) {
     gradient(cr, palette::kSkyLight, palette::kPinkLight, palette::kLilacLight);
     bokeh(cr, 1, 26, palette::kWhite);
@@ -187,9 +216,7 @@ void drawHome(cairo_t* cr) {
     cairo_pattern_destroy(g);
     logo(cr, px(320), py(760), 118);
     polishShelf(cr, py(150));
-    cairo_rectangle(cr, 0, py(120), kW, kH - py(120));
-    set(cr, hex(0xf6d3c0));
-    cairo_fill(cr);
+    tablecloth(cr, py(120));
 }
 
 void drawSelect(cairo_t* cr) {

@@ -208,7 +208,7 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
 
 // A row of pictures, each scaled to fit `cell` x `cell`, with a caption.
 double row(cairo_t* cr, PictureCache& pics, double y, const char* caption, const std::vector<std::string>& paths,
-           double cell, double width) {
+           double cell, double width, const Rgba& backdrop = hex(0xffffff, 0.5)) {
     cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 22);
     set(cr, palette::kPlum);
@@ -227,7 +227,7 @@ double row(cairo_t* cr, PictureCache& pics, double y, const char* caption, const
             double k = std::min(1.0, std::min(cell / w, cell / h));
             cairo_save(cr);
             cairo_rectangle(cr, x, y, cell, cell);
-            set(cr, hex(0xffffff, 0.5));
+            set(cr, backdrop);
             cairo_fill(cr);
             cairo_restore(cr);
             pics.place(cr, p, x + cell / 2, y + cell / 2, k);
@@ -260,10 +260,9 @@ bool write(const Jobs& jobs, const std::string& file, const std::string& layoutD
     drawMocks(cr, sheet, 10);
     PictureCache& p = sheet.pictures();
     double y = 10 + 30 + kScreenH * kMockScale + 30;
-    auto nails = numbered("gelnail/nail/%d.png", 0, 15);
-    auto glosses = numbered("gelnail/nail/%d_1.png", 0, 15);
-    nails.insert(nails.end(), glosses.begin(), glosses.end());
-    y = row(cr, p, y, "nails 0-15 and their glosses", nails, 150, width);
+    y = row(cr, p, y, "nails 0-15 (shape x 4 + length)", numbered("gelnail/nail/%d.png", 0, 15), 150, width);
+    // White shine shows only on a colour.
+    y = row(cr, p, y, "their glosses", numbered("gelnail/nail/%d_1.png", 0, 15), 150, width, palette::kPinkDeep);
     y = row(cr, p, y, "gel polish targets", numbered("gelnail/nail_polish1/%d.png", 0, 32), 100, width);
     y = row(cr, p, y, "glitter (flash) targets", numbered("gelnail/flash/%d.png", 0, 32), 100, width);
     auto swatches = numbered("gelnail/nail_polish1/icon/%d.png", 0, 32);

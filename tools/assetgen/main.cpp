@@ -1,6 +1,7 @@
 // assetgen: draws every picture of the game.
 //   assetgen --out DIR [--jobs N] [--only TEXT]   writes DIR/res-normal/<path> for every picture
-//   assetgen --contact-sheet FILE [--layouts DIR] one PNG showing every picture family
+//   assetgen --contact-sheet FILE [--layouts DIR] one PNG showing every picture family and mock
+//                                                 screens (layouts from the source tree's assets/)
 //   assetgen --list                               prints the paths it makes
 #include <atomic>
 #include <chrono>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         for (const auto& j : jobs) std::printf("%s\n", j.path.c_str());
         return 0;
     }
+#ifdef ASSETGEN_DEFAULT_LAYOUTS
+    if (layouts.empty()) layouts = ASSETGEN_DEFAULT_LAYOUTS;
+#endif
     if (!sheet.empty()) return contactsheet::write(jobs, sheet, layouts) ? 0 : 1;
     if (out.empty()) return usage();
 
