@@ -55,25 +55,35 @@ void furFill(cairo_t* cr, double top, double bottom) {
     cairo_stroke(cr);
 }
 
-// An arm hanging from the shoulder; `raise` turns it outwards (left arm: counter-clockwise on
-// screen), `wave` tilts the paw.
+// Resting, the arms lean in towards the tummy; raising turns an arm outwards and up from there.
+constexpr double kRestTurn = -22;
+
+// The outline of an arm in its own frame: from the shoulder (0, 0) down to the paw.
+void armOutline(cairo_t* cr) {
+    double L = kArmLength, w = kArmHalfWidth;
+    cairo_new_path(cr);
+    cairo_move_to(cr, -w, 0);
+    cairo_line_to(cr, -w * 0.9, -L + w);
+    cairo_arc(cr, 0, -L + w, w * 0.9, M_PI, 2 * M_PI);  // the paw end, through the bottom
+    cairo_line_to(cr, w, 0);
+    cairo_arc(cr, 0, 0, w, 0, M_PI);                    // the shoulder, through the top
+    cairo_close_path(cr);
+}
+
+// Moves into an arm's frame; side -1 is the bear's arm on the viewer's left.
+void enterArm(cairo_t* cr, double shoulderX, double side, double raise) {
+    cairo_translate(cr, shoulderX, kShoulderY);
+    cairo_rotate(cr, side * (raise + kRestTurn) * kDeg);
+}
+
+// An arm raised by `raise` degrees from rest, its paw tilted by `wave`.
 void drawArm(cairo_t* cr, double shoulderX, double side, double raise, double wave) {
     cairo_save(cr);
-    cairo_translate(cr, shoulderX, kShoulderY);
-    // Resting, the arm points straight down; side -1 is the bear's arm on the viewer's left, and
-    // raising turns it outwards and up.
-    cairo_rotate(cr, side * raise * kDeg);
-    cairo_new_path(cr);
-    double L = kArmLength, w = kArmHalfWidth;
-    cairo_move_to(cr, -w, 0);
-    cairo_line_to(cr, -w, -L + w);
-    cairo_arc(cr, 0, -L + w, w, M_PI, 2 * M_PI);  // the paw end, through the bottom
-    cairo_line_to(cr, w, 0);
-    cairo_arc(cr, 0, 0, w, 0, M_PI);               // the shoulder, through the top
-    cairo_close_path(cr);
-    furFill(cr, -L, 20);
-    // Paw pad, tilted by the wave.
-    cairo_translate(cr, 0, -L + w);
+    enterArm(cr, shoulderX, side, raise);
+    armOutline(cr);
+    furFill(cr, -kArmLength, 20);
+    double w = kArmHalfWidth;
+    cairo_translate(cr, 0, -kArmLength + w);
     cairo_rotate(cr, -side * wave * kDeg);
     ellipse(cr, 0, -4, w * 0.55, w * 0.45);
     set(cr, hex(0xffb3bd));
@@ -186,15 +196,23 @@ void drawBear(cairo_t* cr, const Pose& pose) {
     if (pose.eyes) drawEyes(cr, pose.eyesClosed);
 }
 
-// Where a moving part lies at rest, with a little room; frames repaint this much of the bear.
-void restArmRegion(cairo_t* cr, double shoulderX) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, shoulderX - kArmHalfWidth - 6, kShoulderY - kArmLength - 6,
-                    2 * kArmHalfWidth + 12, kArmLength + kArmHalfWidth + 12);
+// Where a moving part lies at rest, a little widened: frames repaint this much of the bear.
+// Each paints the region opaque (it becomes a mask).
+void restArmRegion(cairo_t* cr, double shoulderX, double side) {
+    cairo_save(cr);
+    enterArm(cr, shoulderX, side, 0);
+    armOutline(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 16);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
 }
 void eyeRegion(cairo_t* cr) {
     cairo_new_path(cr);
     for (double x : {kLeftEyeX, kRightEyeX}) ellipse(cr, x, kEyeY, 26, 32);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
 }
 
 // Sets up design units (y up) for a picture of size w x h whose centre is the design point (cx, cy).
@@ -231,13 +249,18 @@ void drawSheet(cairo_t* cr, const Sheet& s) {
     }
 }
 
-// A patch of the bear without `without`, inside `region`.
+// A patch of the bear without `without`, where `region` paints.
 void bearPatch(cairo_t* cr, Pose without, const std::function<void(cairo_t*)>& region) {
-    cairo_save(cr);
-    region(cr);
-    cairo_clip(cr);
+    cairo_push_group(cr);
     drawBear(cr, without);
-    cairo_restore(cr);
+    cairo_pattern_t* bear = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    region(cr);
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    cairo_set_source(cr, bear);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(bear);
 }
 
 // Arm angles of a wave: up, a few swings, down again; ends at rest.
@@ -246,15 +269,15 @@ void waveAt(int frame, int frames, double& raise, double& wave) {
     if (frame == 0 || frame == frames - 1) {
         raise = wave = 0;
     } else if (frame <= up) {
-        raise = 125.0 * frame / (up + 1);
+        raise = 147.0 * frame / (up + 1);
         wave = 0;
     } else if (frame >= frames - 1 - down) {
         int k = frames - 1 - frame;
-        raise = 125.0 * k / (down + 1);
+        raise = 147.0 * k / (down + 1);
         wave = 0;
     } else {
         int k = frame - up;
-        raise = 128 + ((k % 2) ? 12 : -10);
+        raise = 150 + ((k % 2) ? 12 : -10);
         wave = (k % 2) ? 22 : -18;
     }
 }
@@ -273,18 +296,15 @@ Sheet pawSheet(bool left) {
     double shoulder = left ? kLeftShoulderX : kRightShoulderX;
     int frames = left ? 15 : 18;
     Sheet s{left ? "loading/left.png" : "loading/right2.png", left ? 2 : 3, left ? 8 : 6, frames,
-            left ? 66.0 : 510.0, left ? 446.0 : 441.0, 380, 420, nullptr};
+            left ? 66.0 : 510.0, left ? 446.0 : 441.0, 480, 420, nullptr};
     s.drawFrame = [left, shoulder, frames](cairo_t* cr, int f) {
         Pose bare;
         (left ? bare.leftArmOn : bare.rightArmOn) = false;
-        bearPatch(cr, bare, [shoulder](cairo_t* c) { restArmRegion(c, shoulder); });
+        double side = left ? -1 : 1;
+        bearPatch(cr, bare, [shoulder, side](cairo_t* c) { restArmRegion(c, shoulder, side); });
         double raise, wave;
         waveAt(f, frames, raise, wave);
-        cairo_save(cr);
-        restArmRegion(cr, shoulder);
-        cairo_new_path(cr);
-        drawArm(cr, shoulder, left ? -1 : 1, raise, wave);
-        cairo_restore(cr);
+        drawArm(cr, shoulder, side, raise, wave);
     };
     return s;
 }
