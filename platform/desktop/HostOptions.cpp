@@ -50,6 +50,8 @@ std::string hostUsage(const char* program) {
         "  --photos DIR       where photos are saved (default $XDG_PICTURES_DIR or ~/Pictures)\n"
         "  --assets DIR       the game's assets folder\n"
         "  --data DIR         where the settings file is kept\n"
+        "  --monkey N         soak: N random touches and back keys, then a summary line\n"
+        "  --seed S           the soak's random seed (default 1); a seed replays its run\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return text;
@@ -106,6 +108,20 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.assetsDir)) return false;
         } else if (flag == "--data") {
             if (!value(o.dataDir)) return false;
+        } else if (flag == "--monkey") {
+            if (!value(v)) return false;
+            if (!parseInt(v, o.monkeyEvents) || o.monkeyEvents < 1) {
+                error = "--monkey wants a number of events, not \"" + v + "\"";
+                return false;
+            }
+        } else if (flag == "--seed") {
+            int seed = 0;
+            if (!value(v)) return false;
+            if (!parseInt(v, seed)) {
+                error = "--seed wants a whole number, not \"" + v + "\"";
+                return false;
+            }
+            o.seed = unsigned(seed);
         } else {
             error = "unknown flag \"" + flag + "\" (see --help)";
             return false;

@@ -14,6 +14,8 @@ struct HostOptions {
     std::string photosDir;
     std::string assetsDir;
     std::string dataDir;
+    int monkeyEvents = 0;  // --monkey N: the random-input soak (0 = off)
+    unsigned seed = 1;     // --seed S for the soak
     bool help = false;
     bool version = false;
 };

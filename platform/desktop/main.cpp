@@ -8,6 +8,7 @@
 
 #include "DesktopSystemFunction.h"
 #include "HostOptions.h"
+#include "MonkeyDriver.h"
 #include "ScriptPlayer.h"
 #include "SystemFuction/SystemFunctionManager.h"
 #include "framework/GameApplication.h"
@@ -66,6 +67,17 @@ int main(int argc, char** argv) {
         script = std::make_unique<ScriptPlayer>(std::move(commands), folderOf(options.screenshotFile));
     }
 
+    std::unique_ptr<MonkeyDriver> monkey;
+    if (options.monkeyEvents > 0) {
+        if (script) {
+            std::fprintf(stderr, "glimmerly: --monkey and --script cannot be combined\n");
+            return 2;
+        }
+        // A soak saves many photos: never into the user's pictures unless asked to.
+        if (!MonkeyDriver::useScratchFolders(options.photosDir, options.dataDir)) return 1;
+        monkey = std::make_unique<MonkeyDriver>(options.monkeyEvents, options.seed);
+    }
+
     stage::log("main: Glimmerly %s native entry", GLIMMERLY_VERSION);
     GameApplication app;
     DesktopSystemFunction platform(options.photosDir);
@@ -100,10 +112,10 @@ int main(int argc, char** argv) {
     stage::Director* director = stage::Director::getInstance();
     director->setOpenGLView(view);
     // Headless runs and scripts are replays: the same input must give the same frames.
-    if (options.headless || script) director->setFixedDeltaTime(1.0f / 60);
+    if (options.headless || script || monkey) director->setFixedDeltaTime(1.0f / 60);
 
     int frameLimit = options.frames;
-    if (frameLimit < 0 && options.headless && !script) frameLimit = kDefaultHeadlessFrames;
+    if (frameLimit < 0 && options.headless && !script && !monkey) frameLimit = kDefaultHeadlessFrames;
 
     int framesRun = 0;
     bool screenshotWritten = false;
@@ -111,6 +123,7 @@ int main(int argc, char** argv) {
         // Called before each frame: the frame on screen now is the last one drawn.
         bool goOn = frameLimit < 0 || framesRun < frameLimit;
         if (goOn && script) goOn = script->beforeFrame();
+        if (goOn && monkey) goOn = monkey->beforeFrame();
         if (!goOn && !options.screenshotFile.empty() && !screenshotWritten) {
             screenshotWritten = writeScreenshot(options.screenshotFile);
             if (screenshotWritten) stage::log("main: screenshot %s", options.screenshotFile.c_str());
@@ -122,6 +135,10 @@ int main(int argc, char** argv) {
     const int status = app.run();
     SystemFunctionManager::getInstance()->unregisterPlatform(&platform);
     stage::log("main: ended after %d frames with status %d", framesRun, status);
+    if (monkey) {
+        std::printf("%s\n", monkey->summary().c_str());
+        if (monkey->failed() || monkey->eventsSent() < options.monkeyEvents) return status == 0 ? 1 : status;
+    }
     if (!options.screenshotFile.empty() && !screenshotWritten) return status == 0 ? 1 : status;
     return status;
 }
