@@ -84,6 +84,10 @@ bool GameLayer::init() {
     setSoundItemPictures(kids::KDGameControllerBase::getInstance()->getSoundState());
     MenuItemSprite* home = pictureItem(kHomeItem, kHomeItemTag, onItem);
     MenuItemSprite* reset = pictureItem(kResetItem, kResetItemTag, onItem);
+    // Names let a replayed session find them at every screen size.
+    if (m_pSoundItem) m_pSoundItem->setName("settings_sound");
+    if (home) home->setName("settings_home");
+    if (reset) reset->setName("settings_reset");
     std::vector<MenuItem*> items;
     for (MenuItem* item : {static_cast<MenuItem*>(m_pSoundItem), static_cast<MenuItem*>(home),
                            static_cast<MenuItem*>(reset)}) {
@@ -97,6 +101,7 @@ bool GameLayer::init() {
             KDAudioPlayer::getInstance()->playEffect(fold->isFoldOpen() ? "ui/button_setting_out.mp3"
                                                                         : "ui/button_setting_in.mp3");
         });
+        if (m_pFoldMenu->getToggle()) m_pFoldMenu->getToggle()->setName("settings_toggle");
         addChild(m_pFoldMenu, 200);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "framework/DisplayMetrics.h"
@@ -62,19 +63,34 @@ bool shownOnScreen(const stage::Node* node) {
     return true;
 }
 
-// The front-most visible node of that name: the last one met in drawing order.
-stage::Node* findShown(stage::Node* root, const std::string& name) {
-    stage::Node* found = nullptr;
+// "NAME" is the front-most visible node of that name (the last met in drawing order);
+// "NAME:N" the N-th of them in drawing order, from 0 (icons of a panel share one name).
+stage::Node* findShown(stage::Node* root, const std::string& target) {
+    std::string name = target;
+    long index = -1;
+    const size_t hash = target.rfind(':');
+    if (hash != std::string::npos && hash + 1 < target.size()) {
+        char* end = nullptr;
+        index = std::strtol(target.c_str() + hash + 1, &end, 10);
+        if (*end == '\0' && index >= 0) {
+            name = target.substr(0, hash);
+        } else {
+            index = -1;
+        }
+    }
+    std::vector<stage::Node*> found;
     std::vector<stage::Node*> stack{root};
     while (!stack.empty()) {
         stage::Node* node = stack.back();
         stack.pop_back();
         if (!node->isVisible()) continue;
-        if (node->getName() == name) found = node;
+        if (node->getName() == name) found.push_back(node);
         const auto& children = node->getChildren();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
-    return found;
+    if (found.empty()) return nullptr;
+    if (index < 0) return found.back();
+    return index < static_cast<long>(found.size()) ? found[size_t(index)] : nullptr;
 }
 
 }  // namespace

@@ -142,11 +142,12 @@ TEST_F(ScreensTest, HomeSaysItsNameOnlyOnTheFirstEntryAndAsksOnceBeforeExit) {
     tapWidget(home->getStudioRoot(), "home_btn_play");
     step(2);
     ASSERT_NE(runningLayer<GameLayer>(), nullptr);
+    m_sounds.clear();
     director()->popScene();
     step(2);
     EXPECT_EQ(runningLayer<HomeLayer>(), home);
-    EXPECT_EQ(soundCount("update_v11/Shimmerly.mp3"), 1);
-    EXPECT_EQ(soundCount("bg/piano-bar.mp3"), 2);
+    EXPECT_EQ(soundCount("update_v11/Shimmerly.mp3"), 0) << "the voice is for the first entry only";
+    EXPECT_EQ(soundCount("bg/piano-bar.mp3"), 1);
 
     pressBack();
     step(1);
