@@ -1,4 +1,4 @@
-// Drawing helpers shared by every picture family: colours, an owned cairo surface, common paths
+// Drawing functions shared by every picture family: colours, an owned cairo surface, common paths
 // (rounded boxes, hearts, stars, sparkles) and the soft "candy" looks (gloss, drop shadow).
 // Everything here is deterministic: the same call draws the same pixels on every machine.
 #pragma once
