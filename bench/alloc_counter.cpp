@@ -1,5 +1,8 @@
 #include "alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -7,9 +10,22 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+bool g_tracing = false;
+
+void traceThisAllocation() {
+    // backtrace() may allocate on its first call; tracing is off meanwhile.
+    g_tracing = false;
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    static const char kRule[] = "-- allocation\n";
+    if (write(STDERR_FILENO, kRule, sizeof kRule - 1) < 0) return;
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    g_tracing = true;
+}
 
 void* allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracing) traceThisAllocation();
     if (size == 0) size = 1;
     for (;;) {
         if (void* p = std::malloc(size)) return p;
@@ -38,6 +54,8 @@ void* allocateAligned(std::size_t size, std::size_t alignment) {
 namespace bench {
 
 uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void traceAllocations(bool on) { g_tracing = on; }
 
 }  // namespace bench
 

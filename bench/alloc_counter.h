@@ -8,5 +8,8 @@
 namespace bench {
 
 uint64_t allocationCount();
+// While on, every allocation also writes its call stack to standard error (addresses; resolve
+// them with addr2line -f -C -e <binary>). For finding what allocates in a frame.
+void traceAllocations(bool on);
 
 }  // namespace bench

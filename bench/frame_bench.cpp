@@ -13,6 +13,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, in
     frameMs.reserve(kFrames + 1);
     limitMs.reserve(kFrames + kLimitBlock);
     uint64_t allocations = 0, worstAllocations = 0;
+    // GLIMMERLY_BENCH_TRACE_ALLOCS=1 prints the call stack of every allocation of one frame.
+    const bool traceFrame = std::getenv("GLIMMERLY_BENCH_TRACE_ALLOCS") != nullptr;
     int sinceBuild = 0;
     for (auto _ : state) {
         if (spec.rebuildEvery > 0 && sinceBuild >= spec.rebuildEvery) {
@@ -92,10 +95,12 @@ void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, in
             sinceBuild = 0;
         }
         const uint64_t before = allocationCount();
+        if (traceFrame && frameMs.size() == size_t(kFrames / 2)) traceAllocations(true);
         const Clock::time_point start = Clock::now();
         game.frame();
         glFinish();
         const double ms = millisecondsSince(start);
+        traceAllocations(false);
         const uint64_t made = allocationCount() - before;
         allocations += made;
         worstAllocations = std::max(worstAllocations, made);

@@ -27,6 +27,13 @@ Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 EventDispatcher* eventDispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
+// The children that visit() is walking, for all levels of the walk. Never destroyed: nodes may
+// still be released during static destruction.
+std::vector<RefPtr<Node>>& visitStack() {
+    static auto* stack = new std::vector<RefPtr<Node>>();
+    return *stack;
+}
+
 }  // namespace
 
 Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
@@ -415,16 +422,24 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
         draw(renderer, nodeToWorld);
         return;
     }
-    // A draw() may add or remove children; hold on to what is being walked.
-    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    // A draw() may add or remove children; hold on to what is being walked. The references go
+    // on one stack shared by every level of the walk (indexed, as deeper levels may grow it), so
+    // a frame reuses its memory instead of copying each node's children into a new vector.
+    std::vector<RefPtr<Node>>& walked = visitStack();
+    const size_t base = walked.size();
+    walked.insert(walked.end(), m_children.begin(), m_children.end());
+    const size_t count = walked.size() - base;
     size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
-        if (children[i]->m_parent == this) children[i]->visit(renderer, nodeToWorld);
+    for (; i < count && walked[base + i]->m_localZOrder < 0; ++i) {
+        Node* child = walked[base + i].get();
+        if (child->m_parent == this) child->visit(renderer, nodeToWorld);
     }
     draw(renderer, nodeToWorld);
-    for (; i < children.size(); ++i) {
-        if (children[i]->m_parent == this) children[i]->visit(renderer, nodeToWorld);
+    for (; i < count; ++i) {
+        Node* child = walked[base + i].get();
+        if (child->m_parent == this) child->visit(renderer, nodeToWorld);
     }
+    walked.erase(walked.begin() + std::ptrdiff_t(base), walked.end());
 }
 
 void Node::draw(Renderer*, const AffineTransform&) {}
