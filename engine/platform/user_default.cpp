@@ -1,6 +1,8 @@
 #include "platform/user_default.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,26 @@ std::string resolvedPath() {
     return s.path;
 }
 
+// A save that was killed before its rename leaves "<file>.tmp-XXXXXX" beside the file (see
+// FileUtils::writeFileAtomically). The file itself is still whole, so a leftover is only
+// clutter that would pile up with every interrupted save; it is removed when the store loads.
+void removeLeftoverTemps(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
+    constexpr size_t kTempSuffix = 6;  // mkstemp's XXXXXX
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kTempSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (::unlink((dir + "/" + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(folder);
+    if (removed > 0) log("UserDefault: removed %d leftover file(s) of an interrupted save beside %s", removed, path.c_str());
+}
+
 // Reads the file once. A missing file is the normal first start; anything else that does not
 // give a JSON object is reported once and treated as empty.
 void load() {
@@ -43,6 +65,7 @@ void load() {
     s.dirty = false;
     s.values = nlohmann::json::object();
     const std::string path = resolvedPath();
+    removeLeftoverTemps(path);
 
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {

@@ -1,7 +1,8 @@
 // The persistent key-value store (JSON in the writable folder). Each set writes the whole file
 // atomically (temp file, fsync, rename), so a crash mid-write keeps the old value. An
 // unreadable or corrupt file gives the defaults and one log line; a failed write keeps the
-// old file, leaves no temp file and logs one line.
+// old file, leaves no temp file and logs one line. Temp files left by a save that was killed
+// are removed (with one log line) when the store next loads.
 #pragma once
 
 #include <string>
