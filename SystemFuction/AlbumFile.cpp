@@ -15,8 +15,9 @@ namespace {
 
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
-// Enough for any number of photos taken within one millisecond.
-constexpr int kMaxSuffix = 1000;
+// Far more photos than can be taken within one millisecond, with room for names already taken
+// by files that were there before.
+constexpr int kMaxSuffix = 100000;
 
 bool isFolder(const std::string& path) {
     struct stat st{};

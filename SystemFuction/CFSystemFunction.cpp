@@ -8,7 +8,13 @@
 
 namespace {
 
+std::function<long long()>& photoClock() {
+    static std::function<long long()> frozen;
+    return frozen;
+}
+
 std::string millisecondsNow() {
+    if (photoClock()) return std::to_string(photoClock()());
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
@@ -51,6 +57,10 @@ void CFSystemFunction::saveToAlbum(stage::Image* picture, const std::function<vo
     stage::log("CFSystemFunction::saveToAlbum() %s %s", path.c_str(), ok ? "saved" : "failed");
     report(ok);
     refreshDCIM(path);
+}
+
+void CFSystemFunction::setClock(const std::function<long long()>& millisecondsSinceEpoch) {
+    photoClock() = millisecondsSinceEpoch;
 }
 
 void CFSystemFunction::showMoreGame() { manager()->showMoreGame(); }

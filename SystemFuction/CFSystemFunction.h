@@ -31,4 +31,9 @@ public:
     // Nothing on this platform.
     virtual void showPrivacy();
     virtual void makeToast(const std::string& message);
+
+    // The clock that names photos, in milliseconds since the epoch. Tests freeze it to show
+    // that saves within one millisecond each keep their own file; an empty function restores
+    // the system clock.
+    static void setClock(const std::function<long long()>& millisecondsSinceEpoch);
 };
