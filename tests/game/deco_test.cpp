@@ -243,6 +243,8 @@ TEST_F(DecoTest, QuarterTurnShowsOnScreen) {
     touchDown(corner.x, corner.y);
     touchMove(370, 530);
     touchUp(370, 530);
+    // The handle now sits over the turned corner; hide it so only the decoration is read.
+    editor->getHandle()->setVisible(false);
     step();
     // Turned a quarter counter-clockwise, the top-right quarter lies at the top left.
     test_support::expectColorNear(readPixel(295, 505), stage::Color4B(0, 0, 255, 255));
