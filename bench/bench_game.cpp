@@ -235,7 +235,7 @@ GameLayer* GameBench::showHand() {
     return game;
 }
 
-GameLayer* GameBench::showCloseUp() {
+GameLayer* GameBench::showPolishCloseUp() {
     GameLayer* game = showHand();
     if (!game) return nullptr;
     // A player taps the first nail on the hand.
@@ -249,6 +249,14 @@ GameLayer* GameBench::showCloseUp() {
     wait(0.4f);  // the colour wheel slides in
     NailNode* nail = ws->getNail(1);
     if (!nail || !nail->getPolishNode()->isEnabled()) return nullptr;
+    return game;
+}
+
+GameLayer* GameBench::showCloseUp() {
+    GameLayer* game = showPolishCloseUp();
+    if (!game) return nullptr;
+    SingleFingerBase* ws = game->getWorkspace();
+    NailNode* nail = ws->getNail(1);
     stroke(strokeOnCurrentNail(64));
     frame();
 

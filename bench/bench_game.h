@@ -55,6 +55,8 @@ public:
     bool showHome();
     // The make screen's hand view: shape chosen, length chosen, the nails copied onto the hand.
     GameLayer* showHand();
+    // The close-up of finger 1, tapped on the hand, with gel polish chosen: ready to paint.
+    GameLayer* showPolishCloseUp();
     // The close-up of finger 1: gel polish painted by a finger stroke, two decorations dropped.
     GameLayer* showCloseUp();
     // The decorate view: back on the hand with the painted nail, a ring and a bracelet on.
