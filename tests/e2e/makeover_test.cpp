@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,6 +65,34 @@ Rgb at(const stage::Image& image, float fx, float fy) {
     return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
 }
 
+Rgb pixel(const stage::Image& image, int x, int y) {
+    x = std::clamp(x, 0, image.getWidth() - 1);
+    y = std::clamp(y, 0, image.getHeight() - 1);
+    const uint32_t p = image.pixelAt(x, y);
+    return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
+}
+
+// How the screen maps onto the photo: the game's visible area in design units (the 640 x 960
+// frame widened to the photo's shape) and the design-to-photo scale.
+struct Screen {
+    float width, height, scale, offsetX, offsetY;
+    explicit Screen(const stage::Image& photo) {
+        const float fw = float(photo.getWidth()), fh = float(photo.getHeight());
+        scale = std::min(fw / 640, fh / 960);
+        width = fw / scale;
+        height = fh / scale;
+        offsetX = (width - 640) / 2;
+        offsetY = (height - 960) / 2;
+    }
+    // Photo pixel of a world point (y up).
+    std::pair<int, int> toPhoto(float wx, float wy) const {
+        return {int(wx * scale), int((height - wy) * scale)};
+    }
+};
+
+// Pink polish or sticker: red well above green (skin is peach, red only a little above green).
+bool isPink(const Rgb& c) { return c.r - c.g > 60 && c.r > 150; }
+
 class MakeoverTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(MakeoverTest, DemoScriptEndsInOneSavedPhotoOfTheFinishedHand) {
@@ -93,6 +122,43 @@ TEST_P(MakeoverTest, DemoScriptEndsInOneSavedPhotoOfTheFinishedHand) {
     }
     EXPECT_GT(seen.size(), 12u);
     EXPECT_TRUE(fs::exists(run.screenshot));
+
+    // Painted nails: around the nails of the hand the photo is pink, not skin.
+    const Screen screen(photo);
+    const float nails[5][2] = {{94.5f, 387.5f}, {201.5f, 682.5f}, {317.5f, 720.5f}, {416.5f, 687.5f}, {533.5f, 572.5f}};
+    int paintedNails = 0;
+    for (const auto& n : nails) {
+        int pink = 0, total = 0;
+        for (int dy = -20; dy <= 20; dy += 4) {
+            for (int dx = -20; dx <= 20; dx += 4) {
+                const auto [px, py] = screen.toPhoto(n[0] + screen.offsetX + dx, n[1] + screen.offsetY + dy);
+                pink += isPink(pixel(photo, px, py));
+                ++total;
+            }
+        }
+        paintedNails += pink * 8 > total;
+    }
+    EXPECT_GE(paintedNails, 4) << "the design was copied onto the nails";
+
+    // No buttons: where the home button sits on the show screen, the photo shows the
+    // background picture the script ended on (the third, after two changes).
+    stage::Image background;
+    ASSERT_TRUE(background.initWithImageFile(std::string(GLIMMERLY_TEST_ASSETS) + "/res-normal/bg/bg_show2.jpg"));
+    const float homeX = 0.11f * screen.width, homeY = 0.925f * screen.height;
+    long difference = 0;
+    int samples = 0;
+    for (int dy = -30; dy <= 30; dy += 6) {
+        for (int dx = -30; dx <= 30; dx += 6) {
+            const float wx = homeX + dx, wy = homeY + dy;
+            const auto [px, py] = screen.toPhoto(wx, wy);
+            const Rgb shot = pixel(photo, px, py);
+            const Rgb bg = pixel(background, int(wx - (screen.width - background.getWidth()) / 2),
+                                 int(background.getHeight() / 2.0f - (wy - screen.height / 2)));
+            difference += std::abs(shot.r - bg.r) + std::abs(shot.g - bg.g) + std::abs(shot.b - bg.b);
+            ++samples;
+        }
+    }
+    EXPECT_LT(difference / samples, 45) << "the photo shows the background where the home button is";
 
     std::error_code ec;
     if (!HasFailure()) fs::remove_all(scratch, ec);
