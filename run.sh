@@ -13,6 +13,22 @@ if [ ! -x build/glimmerly ]; then
     exit 0
 fi
 
+# No display and nothing asked for: play the demo makeover headless and say where it went.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
+    out="$PWD/out/demo"
+    rm -rf "$out"
+    mkdir -p "$out"
+    echo "run.sh: no display found; playing demo/makeover.script headless"
+    build/glimmerly --headless --size 720x1280 --script demo/makeover.script \
+        --photos "$out/photos" --data "$out/data" --screenshot "$out/last-frame.png" > "$out/log.txt" 2>&1
+    echo "run.sh: screenshots of every step are in $out/"
+    for photo in "$out"/photos/Glimmerly/*.jpg; do
+        [ -e "$photo" ] && echo "run.sh: the saved photo is $photo"
+    done
+    echo "run.sh: the game's log is $out/log.txt"
+    exit 0
+fi
+
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     headless=no
