@@ -52,6 +52,7 @@ std::string hostUsage(const char* program) {
         "  --data DIR         where the settings file is kept\n"
         "  --monkey N         soak: N random touches and back keys, then a summary line\n"
         "  --seed S           the soak's random seed (default 1); a seed replays its run\n"
+        "  --skip-loading     open on the home screen, without the loading animation\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return text;
@@ -79,6 +80,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.help = true;
         } else if (flag == "--version") {
             o.version = true;
+        } else if (flag == "--skip-loading") {
+            o.skipLoading = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) {

@@ -12,6 +12,7 @@
 #include "ScriptPlayer.h"
 #include "SystemFuction/SystemFunctionManager.h"
 #include "framework/GameApplication.h"
+#include "layer/HomeLayer.h"
 #include "stage.h"
 
 namespace {
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
     bool screenshotWritten = false;
     app.setFrameCallback([&]() {
         // Called before each frame: the frame on screen now is the last one drawn.
+        if (framesRun == 0 && options.skipLoading) {
+            // The launch has started the loading screen; the home screen takes its place before
+            // the first frame is drawn.
+            stage::Director::getInstance()->replaceScene(HomeLayer::scene());
+        }
         bool goOn = frameLimit < 0 || framesRun < frameLimit;
         if (goOn && script) goOn = script->beforeFrame();
         if (goOn && monkey) goOn = monkey->beforeFrame();
