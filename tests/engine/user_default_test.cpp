@@ -179,7 +179,11 @@ TEST_F(UserDefaultTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
         const std::string loaded = store()->getStringForKey("value", "none");
         EXPECT_TRUE(loaded == small || loaded == large);
     }
-    EXPECT_TRUE(log.empty());
+    // A killed save may leave its temp file, which the next load clears; the settings
+    // themselves are never reported broken.
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.find("using defaults"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
