@@ -10,6 +10,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -239,6 +240,12 @@ void BM_SpritesRawGL(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SpritesBatched)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesRawGL)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Software GL shares the machine's cores with everything else running; with repetitions, the
+// minimum is the figure least disturbed by other load.
+double minimum(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_SpritesBatched)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_SpritesRawGL)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
