@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <unordered_map>
 
@@ -181,8 +182,18 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!Node::init()) return false;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(plistFile);
     std::vector<uint8_t> bytes;
-    if (path.empty() || !FileUtils::getInstance()->getData(path, bytes)) {
+    if (path.empty()) {
         log("ParticleSystem: particle file '%s' not found", plistFile.c_str());
+        return false;
+    }
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxFileBytes) {
+        log("ParticleSystem: particle file '%s' is larger than %zu bytes", plistFile.c_str(), kMaxFileBytes);
+        return false;
+    }
+    if (sizeError || !FileUtils::getInstance()->getData(path, bytes, kMaxFileBytes)) {
+        log("ParticleSystem: cannot read particle file '%s'", plistFile.c_str());
         return false;
     }
     pugi::xml_document doc;

@@ -3,7 +3,8 @@
 // gravityx/y, sourcePositionx/y(+Variance), startParticleSize(+Variance), finishParticleSize,
 // start/finishColor{Red,Green,Blue,Alpha}(+Variance), blendFuncSource/Destination, emitterType
 // (0 gravity, 1 radius), maxRadius, minRadius, rotatePerSecond, textureFileName, ...).
-// A malformed or missing file logs one line and create() returns null.
+// A malformed, missing or oversized (over kMaxFileBytes) file logs one line and create()
+// returns null.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ class Texture2D;
 
 class ParticleSystem : public Node {
 public:
+    // An effect file is a few kilobytes; far more is not an effect file, and its whole
+    // document would be held in memory.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
     static ParticleSystem* create(const std::string& plistFile);
     bool initWithFile(const std::string& plistFile);
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }
