@@ -22,10 +22,20 @@ namespace stage {
 
 namespace {
 
-// Open fonts by (full path, point size); they live as long as the process.
+// Open fonts by (full path, point size); they live until the process ends.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> failed;
+    ~FontCache() {
+        for (auto& entry : fonts) TTF_CloseFont(entry.second);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* fontFor(const std::string& file, int pointSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    static std::set<std::string> failed;
+    static FontCache cache;
+    auto& fonts = cache.fonts;
+    auto& failed = cache.failed;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("Label: cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;
