@@ -15,6 +15,10 @@ packages=(
   fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# scripts/fuzz.sh needs clang and its libFuzzer runtime; nothing else does.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
