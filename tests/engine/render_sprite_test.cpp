@@ -271,3 +271,47 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 720x1280 frame shows the 640x960 design area scaled by 4/3 and cut at the sides: the
+// visible area is x 50..590 of the design.
+class TallFrame : public RenderTest {
+protected:
+    stage::Size frameSize() const override { return stage::Size(720, 1280); }
+};
+
+TEST_F(TallFrame, DesignAreaCoversTheFrameAndAgreesWithTouchMapping) {
+    LayerColor* left = LayerColor::create(Color4B(255, 0, 0, 255), 20, 20);
+    left->setPosition(50, 0);  // the visible bottom-left corner
+    LayerColor* right = LayerColor::create(Color4B(0, 0, 255, 255), 40, 20);
+    right->setPosition(550, 940);  // the visible top-right corner
+    scene()->addChild(left);
+    scene()->addChild(right);
+    ImageRef image(frame());
+    ASSERT_EQ(image->getWidth(), 720);
+    ASSERT_EQ(image->getHeight(), 1280);
+    EXPECT_TRUE(near(image->pixelAt(1, 1278), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(image->pixelAt(25, 1254), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(image->pixelAt(29, 1278), {0, 0, 0, 255}));  // 20 units are 26.7 pixels
+    EXPECT_TRUE(near(image->pixelAt(718, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(image->pixelAt(665, 1), {0, 0, 0, 255}));
+    // Drawing and input use one mapping: the world point under a window pixel is drawn there.
+    test_support::expectColorNear(readPixel(55, 5), Color4B(255, 0, 0, 255));
+    test_support::expectColorNear(readPixel(585, 955), Color4B(0, 0, 255, 255));
+    test_support::expectColorNear(readPixel(300, 500), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(TallFrame, CanvasStaysOneToOneWhateverTheScreenScale) {
+    RenderTexture* canvas = RenderTexture::create(40, 40);
+    canvas->begin();
+    LayerColor* block = LayerColor::create(Color4B(0, 255, 0, 255), 10, 10);
+    block->setPosition(30, 30);
+    block->visit(renderer());
+    canvas->end();
+    test_support::expectColorNear(readRenderTexture(canvas, 30, 30), Color4B(0, 255, 0, 255));
+    test_support::expectColorNear(readRenderTexture(canvas, 39, 39), Color4B(0, 255, 0, 255));
+    test_support::expectColorNear(readRenderTexture(canvas, 29, 35), Color4B(0, 0, 0, 0));
+}
+
+}  // namespace
