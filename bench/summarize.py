@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Turns the raw measurements of bench/run.sh into its table and results.json.
+
+One figure per line: NAME VALUE LIMIT RATIO TARGET ok|miss (times in ms, memory in MiB).
+A figure whose measurement is missing (a benchmark that failed or was filtered out) is
+printed with "-" and counts as a miss, so a broken benchmark never passes by silence.
+"""
+import argparse
+import json
+import os
+import re
+import statistics
+import sys
+
+FRAME_BUDGET_MS = 1000.0 / 60
+FRAME_RATIO = 1.5          # a view's frame against raw GL drawing the same fill
+FRAME_ABSOLUTE_MS = 8.0    # a view's 99th-percentile frame at 1080 x 1920
+PAINT_RATIO = 1.3          # a stroke through the canvas node against one raw GL draw
+SPRITES_VS_RAW = 1.15
+SPRITES_VS_SDL = 0.9
+STARTUP_MS = 250.0
+MAKEOVER_MIB = 200.0
+SOAK_MIB = 300.0
+PHOTO_MS = 30.0
+
+
+def load(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
+def clean_name(name):
+    # "BM_Frame/hand/720x1280/iterations:480/manual_time" -> "BM_Frame/hand/720x1280"
+    parts = [p for p in name.split("/") if not re.match(r"^(iterations|repeats|manual_time|real_time|threads)", p)]
+    name = "/".join(parts)
+    return re.sub(r"/(\d+)/(\d+)$", r"/\1x\2", name)
+
+
+def to_ms(value, unit):
+    return value * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}.get(unit, 1.0)
+
+
+def benchmarks(gbench):
+    """name -> entry, preferring the median aggregate when repetitions were run."""
+    found = {}
+    for entry in gbench.get("benchmarks", []):
+        if entry.get("error_occurred"):
+            continue
+        name = clean_name(entry.get("run_name", entry["name"]))
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") != "median":
+                continue
+            found[name] = entry
+        elif name not in found or found[name].get("run_type") != "aggregate":
+            found[name] = entry
+    return found
+
+
+class Table:
+    def __init__(self):
+        self.figures = []
+
+    def add(self, name, value, limit, target, unit="ms", extra=None):
+        """target is (text, test) with test(value, limit, ratio) -> bool."""
+        text, test = target
+        ratio = None
+        if value is not None and limit is not None and limit > 0:
+            ratio = value / limit
+        ok = value is not None and limit is not None and test(value, limit, ratio)
+        figure = {"name": name, "value": value, "limit": limit, "ratio": ratio, "target": text,
+                  "unit": unit, "ok": ok}
+        if extra:
+            figure.update(extra)
+        self.figures.append(figure)
+
+    def print(self):
+        def fmt(v, digits=2):
+            return "-" if v is None else f"{v:.{digits}f}"
+        rows = [(f["name"], fmt(f["value"]), fmt(f["limit"]), fmt(f["ratio"]), f["target"],
+                 "ok" if f["ok"] else "miss") for f in self.figures]
+        widths = [max(len(r[i]) for r in rows) for i in range(6)] if rows else [0] * 6
+        print(" ".join(h.ljust(w) for h, w in zip(("NAME", "VALUE", "LIMIT", "RATIO", "TARGET", "ok|miss"), widths)))
+        for r in rows:
+            print(" ".join(c.ljust(w) for c, w in zip(r, widths)))
+
+
+def ratio_at_most(r):
+    return (f"<={r:g}x", lambda v, l, ratio: ratio is not None and ratio <= r)
+
+
+def below(limit_text):
+    return (f"<{limit_text}", lambda v, l, ratio: v < l)
+
+
+def counter(entry, key):
+    if entry is None or key not in entry:
+        return None
+    return float(entry[key])
+
+
+def frame_figures(table, found):
+    views = ("home", "hand", "closeup", "decorate", "show")
+    names = [f"BM_Frame/{v}/{s}" for s in ("720x1280", "1080x1920") for v in views]
+    for name in names:
+        entry = found.get(name)
+        view, size = name.split("/")[1], name.split("/")[2]
+        extra = {"layers": counter(entry, "layers"), "draws": counter(entry, "draws")}
+        table.add(f"{name}/p50", counter(entry, "p50_ms"), counter(entry, "limit_p50_ms"),
+                  ratio_at_most(FRAME_RATIO), extra=extra)
+        table.add(f"{name}/p99", counter(entry, "p99_ms"), counter(entry, "limit_p99_ms"),
+                  ratio_at_most(FRAME_RATIO), extra=extra)
+        if size == "1080x1920":
+            table.add(f"{name}/p99_budget", counter(entry, "p99_ms"), FRAME_ABSOLUTE_MS,
+                      below(f"{FRAME_ABSOLUTE_MS:g}ms"))
+        # The limit itself against a 60 Hz frame: whether this machine can draw the fill at all.
+        table.add(f"BM_FrameLimit/{size}/{view}/p99", counter(entry, "limit_p99_ms"), FRAME_BUDGET_MS,
+                  below(f"{FRAME_BUDGET_MS:.1f}ms"), extra={"layers": counter(entry, "layers")})
+        if view == "hand":
+            table.add(f"{name}/allocs_per_frame", counter(entry, "allocs_worst"), 0,
+                      ("==0", lambda v, l, r: v == 0), unit="count",
+                      extra={"mean": counter(entry, "allocs_per_frame")})
+
+
+def time_of(entry):
+    if entry is None:
+        return None
+    return to_ms(float(entry["real_time"]), entry.get("time_unit", "ns"))
+
+
+def paint_figures(table, found):
+    table.add("BM_PaintStroke", time_of(found.get("BM_PaintStroke")), time_of(found.get("BM_PaintStrokeRawGL")),
+              ratio_at_most(PAINT_RATIO))
+    for size in ("720x1280", "1080x1920"):
+        ours = found.get(f"BM_PaintStroke/closeup/{size}")
+        raw = found.get(f"BM_PaintStrokeRawGL/closeup/{size}")
+        table.add(f"BM_PaintStroke/closeup/{size}", counter(ours, "p50_ms"), counter(raw, "p50_ms"),
+                  ratio_at_most(PAINT_RATIO), extra={"dabs": counter(ours, "dabs")})
+
+
+def photo_figures(table, found):
+    entry = found.get("BM_PhotoSave/1080x1920")
+    table.add("BM_PhotoSave/1080x1920/p50", counter(entry, "p50_ms"), PHOTO_MS, below(f"{PHOTO_MS:g}ms"),
+              extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
+
+
+def sprite_figures(table, found):
+    ours = time_of(found.get("BM_SpritesBatched/1000"))
+    sdl = time_of(found.get("BM_SpritesSdlRenderer/1000"))
+    raw = time_of(found.get("BM_SpritesRawGL/1000"))
+    table.add("BM_SpritesBatched/1000", ours, raw, ratio_at_most(SPRITES_VS_RAW),
+              extra={"sdl_renderer_ms": sdl, "raw_gl_ms": raw})
+    table.add("BM_SpritesBatched/1000/vs_SdlRenderer", ours, sdl, ratio_at_most(SPRITES_VS_SDL))
+
+
+def median_of(run, key, good_status=True):
+    values = run.get(key, [])
+    statuses = run.get("status", [])
+    if good_status and statuses:
+        values = [v for v, s in zip(values, statuses) if s == 0]
+    values = [v for v in values if v >= 0]
+    return statistics.median(values) if values else None
+
+
+def startup_figures(table, scratch):
+    bare = load(os.path.join(scratch, "startup-bare.json"))
+    loading = load(os.path.join(scratch, "startup-loading.json"))
+    home = load(os.path.join(scratch, "startup-home.json"))
+    bare_ms = median_of(bare, "marker_ms")
+    table.add("Startup/bare_sdl_gl_first_frame", bare_ms, STARTUP_MS, below(f"{STARTUP_MS:g}ms"),
+              extra={"runs": bare.get("marker_ms")})
+    table.add("Startup/loading_first_frame", median_of(loading, "marker_ms"), STARTUP_MS,
+              below(f"{STARTUP_MS:g}ms"), extra={"runs": loading.get("marker_ms"), "bare_ms": bare_ms})
+    table.add("Startup/home_first_frame_skip_loading", median_of(home, "marker_ms"), STARTUP_MS,
+              below(f"{STARTUP_MS:g}ms"), extra={"runs": home.get("marker_ms"), "bare_ms": bare_ms})
+
+
+def memory_figures(table, scratch, soak_events):
+    makeover = load(os.path.join(scratch, "makeover.json"))
+    rss = median_of(makeover, "maxrss_kib")
+    table.add("Memory/peak_rss_makeover", None if rss is None else rss / 1024, MAKEOVER_MIB,
+              below(f"{MAKEOVER_MIB:g}MiB"), unit="MiB")
+    if soak_events > 0:
+        soak = load(os.path.join(scratch, "soak.json"))
+        rss = median_of(soak, "maxrss_kib")
+        table.add(f"Memory/peak_rss_soak_{soak_events}", None if rss is None else rss / 1024, SOAK_MIB,
+                  below(f"{SOAK_MIB:g}MiB"), unit="MiB", extra={"exit_ms": median_of(soak, "exit_ms")})
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--soak-events", type=int, default=0)
+    args = parser.parse_args()
+
+    gbench = load(os.path.join(args.scratch, "gbench.json"))
+    found = benchmarks(gbench)
+    table = Table()
+    frame_figures(table, found)
+    paint_figures(table, found)
+    photo_figures(table, found)
+    sprite_figures(table, found)
+    startup_figures(table, args.scratch)
+    memory_figures(table, args.scratch, args.soak_events)
+    table.print()
+
+    result = {"context": gbench.get("context", {}), "figures": table.figures,
+              "benchmarks": gbench.get("benchmarks", [])}
+    with open(args.out, "w") as f:
+        json.dump(result, f, indent=2)
+    misses = sum(1 for f in table.figures if not f["ok"])
+    print(f"{len(table.figures)} figures, {misses} missed; JSON in {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
