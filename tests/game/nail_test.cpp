@@ -277,6 +277,32 @@ TEST_F(NailTest, CopyShowTextureOfAHiddenNailShowsEverythingAndHidesItAgain)
     }, "hidden nail's picture");
 }
 
+TEST_F(NailTest, ShowTextureLaysTheNailOnTheCloseUpBackground)
+{
+    const Color4B kBlue(0, 0, 255, 255);
+    // A JPEG keeps a flat colour within a few steps.
+    writePicture(scratchDir() + "res", "bg/bg_gelnail.jpg", kW, kH, [&](int, int) { return kBlue; });
+    nail->setPolishTarget(kRedPolish);
+    polishAll(nail);
+    nail->setVisible(false);
+    Texture2D* shown = nail->getShowTexture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getContentSize(), Size(kW, kH));
+    EXPECT_FALSE(nail->isVisible());
+
+    // Drawn back into a canvas of its size (canvas textures are stored bottom row first).
+    RenderTexture* view = RenderTexture::create(kW, kH);
+    Sprite* sprite = Sprite::createWithTexture(shown);
+    sprite->setFlippedY(true);
+    sprite->setPosition(kW / 2.0f, kH / 2.0f);
+    view->begin();
+    sprite->visit(director()->getRenderer());
+    view->end();
+    CanvasPixels pixels(view);
+    EXPECT_TRUE(colorNear(pixels.at(2, 2), kBlue, 6)) << "background beside the nail";
+    EXPECT_TRUE(colorNear(pixels.at(15, 10), kRed)) << "polish on the nail";
+}
+
 TEST_F(NailTest, RemovingADecorationTwiceIsHarmless)
 {
     NailNode* other = makeNail(Vec2(480, 480));
