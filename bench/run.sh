@@ -68,14 +68,17 @@ echo "== start-up" >&2
 
 echo "== memory after a full makeover (demo/makeover.script)" >&2
 if [[ -f "$root/demo/makeover.script" ]]; then
-    "$probe" -- "$game" "${game_args[@]}" --script "$root/demo/makeover.script" > "$scratch/makeover.json" || true
+    # Run in the scratch folder: the script's screenshots go into the current folder.
+    (cd "$scratch" && "$probe" -- "$game" "${game_args[@]}" --script "$root/demo/makeover.script") \
+        > "$scratch/makeover.json" || true
 else
     echo '{}' > "$scratch/makeover.json"
 fi
 
 if (( soak_events > 0 )); then
     echo "== memory after a soak of $soak_events events" >&2
-    "$probe" -- "$game" --headless --size 720x1280 --monkey "$soak_events" --seed 1 > "$scratch/soak.json" || true
+    (cd "$scratch" && "$probe" -- "$game" "${game_args[@]}" --monkey "$soak_events" --seed 1) \
+        > "$scratch/soak.json" || true
 else
     echo '{}' > "$scratch/soak.json"
 fi
