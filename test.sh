@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test through CTest.
-# SANITIZE=1 builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer.
+# SANITIZE=1 builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer and also
+# runs a 10,000-event random-input soak of the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 

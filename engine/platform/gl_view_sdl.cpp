@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/gl_view.h"
 #include "platform/image.h"
+#include "platform/library_pin.h"
 
 namespace stage {
 
@@ -112,6 +113,8 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    // The GL driver is loaded now; sanitizer builds keep it loaded so leak reports can name it.
+    pinLoadedLibraries();
     // Headless frames are never shown, so waiting for a vertical blank would only slow tests.
     SDL_GL_SetSwapInterval(headless ? 0 : 1);
     m_window = window;
