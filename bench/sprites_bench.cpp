@@ -241,11 +241,12 @@ void BM_SpritesRawGL(benchmark::State& state) {
 }  // namespace
 
 // Software GL shares the machine's cores with everything else running; with repetitions, the
-// minimum is the figure least disturbed by other load.
+// minimum is the figure least disturbed by other load. The CPU column is the whole process,
+// GL's rasteriser threads included: the work a frame costs, whatever else the machine does.
 double minimum(const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
-BENCHMARK(BM_SpritesBatched)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_SpritesRawGL)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_SpritesBatched)->Arg(1000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_SpritesRawGL)->Arg(1000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
