@@ -36,6 +36,8 @@ void exitTrap() {
 }
 
 constexpr double kSlowFrameSeconds = 0.5;
+// How often a long soak says how far it is.
+constexpr long kProgressEvents = 10000;
 
 double secondsNow() {
     using clock = std::chrono::steady_clock;
@@ -164,17 +166,19 @@ bool MonkeyDriver::beforeFrame() {
             stage::log("monkey: frame %ld on %s took %.0f ms (%u draw calls, %u quads)", m_frames,
                        m_lastScreen.c_str(), frame * 1000, drawCalls, quads);
         }
-        if (frame > kMaxFrameSeconds && m_failure.empty()) {
-            char text[160];
-            std::snprintf(text, sizeof text, "frame %ld took %.1f s (limit %.0f s)", m_frames, frame, kMaxFrameSeconds);
-            m_failure = text;
+        // A slow frame fails the run, but the run goes on: the events after it still look for
+        // crashes and sanitizer reports, and the summary counts every slow frame.
+        if (frame > kMaxFrameSeconds) {
+            ++m_framesOverLimit;
+            if (m_failure.empty()) {
+                char text[160];
+                std::snprintf(text, sizeof text, "frame %ld took %.1f s (limit %.0f s)", m_frames, frame,
+                              kMaxFrameSeconds);
+                m_failure = text;
+            }
         }
     }
     m_lastCall = now;
-    if (!m_failure.empty()) {
-        s_running = nullptr;
-        return false;
-    }
     if (m_frames > 0) noteScreen();
     ++m_frames;
 
@@ -188,6 +192,10 @@ bool MonkeyDriver::beforeFrame() {
             }
             planNextEvent();
             ++m_sent;
+            if (m_sent % kProgressEvents == 0) {
+                stage::log("monkey: %ld of %ld events, %ld frames, slowest %.0f ms", m_sent, m_total, m_frames,
+                           m_slowestFrame * 1000);
+            }
         }
         const Step step = m_plan.front();
         m_plan.pop_front();
@@ -489,6 +497,9 @@ std::string MonkeyDriver::summary() const {
                   "; %ld frames, slowest %.0f ms, exit question answered NO %ld times, %ld touches kept off its YES",
                   m_frames, m_slowestFrame * 1000, m_noAnswers, m_yesAvoided);
     text << figures;
-    if (!m_failure.empty()) text << "\nmonkey: FAILED: " << m_failure;
+    if (!m_failure.empty()) {
+        text << "\nmonkey: FAILED: " << m_framesOverLimit << " frame(s) over " << kMaxFrameSeconds
+             << " s, the first: " << m_failure;
+    }
     return text.str();
 }

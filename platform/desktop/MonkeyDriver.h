@@ -8,8 +8,9 @@
 // answered "NO": a touch is never allowed to end on its "YES" button, and if the game ends the
 // process anyway the run fails loudly instead of looking like a short, clean one.
 //
-// Failures: a frame that takes longer than kMaxFrameSeconds, or the process exiting before
-// the last event. Crashes and sanitizer reports end the process on their own.
+// Failures: a frame that takes longer than kMaxFrameSeconds (the run still goes to its end and
+// counts them), or the process exiting before the last event. Crashes and sanitizer reports end
+// the process on their own.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     static bool useScratchFolders(std::string& photosDir, std::string& dataDir);
 
     // Called before every frame. Feeds the input due now; false once every event has been sent
-    // and has had its frames, or after a failure.
+    // and has had its frames.
     bool beforeFrame();
 
     bool failed() const { return !m_failure.empty(); }
@@ -78,6 +79,7 @@ private:
     long m_sent = 0;
     long m_frames = 0;
     long m_noAnswers = 0;
+    long m_framesOverLimit = 0;
     long m_yesAvoided = 0;
     double m_slowestFrame = 0;
     double m_lastCall = -1;
