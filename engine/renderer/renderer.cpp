@@ -4,10 +4,13 @@
 // texture, program and blend function share one command, so batching costs nothing at render
 // time. render() uploads the whole array in one buffer call and walks the commands, keeping a
 // small cache of GL state so unchanged bindings are not re-issued. Nothing here waits for the
-// GPU: no glFlush, no glFinish, no glGet* inside the loop.
+// GPU: no glFlush, no glFinish, no glGet* inside the loop. Only endFrame, called once a frame
+// has been presented, may wait: for the frame before last.
 #include "renderer/renderer.h"
 
 #include <GLES2/gl2.h>
+// Fences only, used when the context is GL ES 3 (see endFrame).
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,11 @@
 namespace stage {
 
 namespace {
+
+// Frames the GL driver may run behind the frame loop (see endFrame), and how long a wait for
+// one may take before the loop goes on regardless.
+constexpr int kFramesInFlight = 2;
+constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
 
 // Indices are 16-bit, so one draw addresses at most 65536 vertices.
 constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
@@ -119,12 +127,24 @@ struct Renderer::Impl {
     bool untintedTried = false;
 
     // Cached GL state, valid during one render() until a custom command runs.
+    // The framebuffer, viewport and scissor of the current target are set lazily, just before
+    // something draws or clears: switching framebuffers makes software GL close its batch of
+    // work for the old one, so a canvas painted dab by dab (a push, one draw, a pop and a
+    // render() each) must not see the screen bound between two dabs.
+    static constexpr GLuint kUnknownFbo = ~GLuint(0);
+    GLuint boundFbo = kUnknownFbo;
+    bool targetBound = false;
     GLuint boundProgram = 0;
     GLuint boundTexture = 0;
     BlendFunc boundBlend{0xFFFF, 0xFFFF};
     size_t attribBase = SIZE_MAX;  // first quad the attribute pointers point at
 
     Target& current() { return targets.empty() ? screen : targets.back(); }
+
+    // Frame pacing (endFrame): -1 not yet known, 0 no fences (GL ES 2), 1 fences.
+    int fences = -1;
+    GLsync inFlight[kFramesInFlight] = {};
+    int nextFence = 0;
 
     void computeScreenTarget() {
         screen.fbo = 0;
@@ -202,10 +222,28 @@ struct Renderer::Impl {
         bindBuffers();
     }
 
-    void applyTarget(const Target& t) {
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // The current target changed (or GL's state is unknown): bind it before the next draw.
+    void targetChanged() { targetBound = false; }
+
+    void bindTarget() {
+        if (targetBound) return;
+        const Target& t = current();
+        if (t.fbo != boundFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            boundFbo = t.fbo;
+        }
         glViewport(t.vx, t.vy, t.vw, t.vh);
         applyScissor(t);
+        targetBound = true;
+    }
+
+    // What GL has bound now; read once per render() because read-backs and canvas set-up bind
+    // framebuffers of their own between renders.
+    void readBoundFbo() {
+        GLint fbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+        boundFbo = GLuint(fbo);
+        targetBound = false;
     }
 
     static void applyScissor(const Target& t) {
@@ -244,7 +282,7 @@ struct Renderer::Impl {
         // Inside a canvas, world units are its pixels, origin at the bottom-left.
         ortho(t.projection, 0, float(t.vw), 0, float(t.vh));
         targets.push_back(std::move(t));
-        applyTarget(targets.back());
+        targetChanged();
     }
 
     void popTarget() {
@@ -253,7 +291,7 @@ struct Renderer::Impl {
             return;
         }
         targets.pop_back();
-        applyTarget(current());
+        targetChanged();
     }
 
     void pushScissor(const Rect& rect) {
@@ -267,7 +305,7 @@ struct Renderer::Impl {
             box = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
         t.scissors.push_back(box);
-        applyScissor(t);
+        targetChanged();
     }
 
     void popScissor() {
@@ -277,7 +315,7 @@ struct Renderer::Impl {
             return;
         }
         t.scissors.pop_back();
-        applyScissor(t);
+        targetChanged();
     }
 
     // Pixels the quads cover in the current target: each quad's area (its two triangles) through
@@ -329,6 +367,7 @@ struct Renderer::Impl {
         GLProgram* program = c.program ? c.program : standard.get();
         if (!c.program && c.untinted && untinted) program = untinted.get();
         if (!program) return;
+        bindTarget();
         if (program->getProgram() != boundProgram) {
             program->use();
             boundProgram = program->getProgram();
@@ -464,7 +503,7 @@ void Renderer::render() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.quads.size() * sizeof(Quad)), q.quads.data(),
                      GL_STREAM_DRAW);
     }
-    s.applyTarget(s.current());
+    s.readBoundFbo();
 
     for (const Command& c : q.commands) {
         switch (c.kind) {
@@ -472,13 +511,15 @@ void Renderer::render() {
             s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
             break;
         case Kind::Custom:
+            s.bindTarget();
             q.customs[c.first]();
             // The callback may have changed any GL state; start the cache over.
             s.invalidateState();
             glActiveTexture(GL_TEXTURE0);
             glEnable(GL_BLEND);
             s.bindBuffers();
-            s.applyTarget(s.current());
+            s.boundFbo = Impl::kUnknownFbo;
+            s.targetChanged();
             break;
         case Kind::PushTarget:
             s.pushTarget(c.target);
@@ -487,6 +528,7 @@ void Renderer::render() {
             s.popTarget();
             break;
         case Kind::Clear:
+            s.bindTarget();
             glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
             glClear(s.current().depthStencil
                         ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
@@ -502,6 +544,26 @@ void Renderer::render() {
     }
     q.clear();
     s.rendering = false;
+}
+
+void Renderer::endFrame(bool waitWithoutFences) {
+    Impl& s = *m_impl;
+    if (s.fences < 0) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        s.fences = version && std::strstr(version, "OpenGL ES 3") ? 1 : 0;
+    }
+    if (!s.fences) {
+        if (waitWithoutFences) glFinish();
+        return;
+    }
+    // A ring of the last frames' fences; the oldest is waited for once it falls out.
+    GLsync& slot = s.inFlight[s.nextFence];
+    if (slot) {
+        glClientWaitSync(static_cast<GLsync>(slot), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+        glDeleteSync(static_cast<GLsync>(slot));
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    s.nextFence = (s.nextFence + 1) % kFramesInFlight;
 }
 
 void Renderer::clearQueue() {

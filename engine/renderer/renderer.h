@@ -49,6 +49,12 @@ public:
     void popScissor();
 
     void render();
+    // Ends a presented frame: keeps the GL driver at most two frames behind, waiting for the
+    // frame before last when needed (a fence on GL ES 3; without fences, a full wait when
+    // waitWithoutFences, for views whose presenting does not pace them). Software GL keeps all
+    // the work of every queued frame in memory, so a loop that never waits would pile up
+    // hundreds of MiB. render() itself never waits.
+    void endFrame(bool waitWithoutFences);
     // Drops queued commands without drawing.
     void clearQueue();
     bool isQueueEmpty() const;

@@ -9,8 +9,29 @@
 
 namespace stage {
 
+namespace {
+
+size_t bytesOf(const Texture2D* texture) {
+    return size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+}
+
+}  // namespace
+
 TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() = default;
+
+void TextureCache::insert(const std::string& key, const RefPtr<Texture2D>& texture) {
+    RefPtr<Texture2D>& slot = m_textures[key];
+    if (slot) m_bytes -= bytesOf(slot.get());
+    slot = texture;
+    m_bytes += bytesOf(texture.get());
+    m_addedSinceTrim = true;
+}
+
+TextureCache::Map::iterator TextureCache::erase(Map::iterator it) {
+    m_bytes -= bytesOf(it->second.get());
+    return m_textures.erase(it);
+}
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -44,7 +65,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     texture->setPath(fullPath);
-    m_textures[fullPath] = texture;
+    insert(fullPath, texture);
     return texture.get();
 }
 
@@ -60,7 +81,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
         return nullptr;
     }
     texture->setPath(key);
-    m_textures[key] = texture;
+    insert(key, texture);
     return texture.get();
 }
 
@@ -76,30 +97,41 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.get() == texture)
-            it = m_textures.erase(it);
+            it = erase(it);
         else
             ++it;
     }
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
-    if (m_textures.erase(name)) return;
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
-    if (!fullPath.empty()) m_textures.erase(fullPath);
+    auto it = m_textures.find(name);
+    if (it == m_textures.end()) {
+        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!fullPath.empty()) it = m_textures.find(fullPath);
+    }
+    if (it != m_textures.end()) erase(it);
 }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1)
-            it = m_textures.erase(it);
+            it = erase(it);
         else
             ++it;
     }
 }
 
+void TextureCache::trim(bool always) {
+    if (!always && !(m_addedSinceTrim && m_bytes > m_budget)) return;
+    m_addedSinceTrim = false;
+    removeUnusedTextures();
+}
+
 void TextureCache::removeAllTextures() {
     m_textures.clear();
     m_failed.clear();
+    m_bytes = 0;
+    m_addedSinceTrim = false;
 }
 
 }  // namespace stage

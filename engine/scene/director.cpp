@@ -146,6 +146,8 @@ void Director::applyPendingSceneChange() {
     std::vector<RefPtr<Scene>> dropped;
     dropped.swap(m_dropped);
 
+    // Pictures only the old screen used go at the end of this frame.
+    m_trimTextures = true;
     if (old != next) {
         if (old) {
             old->onExitTransitionDidStart();
@@ -196,6 +198,9 @@ void Director::mainLoop(float dt) {
     if (!m_paused) m_scheduler->update(dt);
     drawScene();
     AutoreleasePool::getInstance()->clear();
+    // Between frames nothing holds a picture it looked up without a reference.
+    m_textureCache->trim(m_trimTextures);
+    m_trimTextures = false;
     ++m_totalFrames;
 }
 
@@ -206,6 +211,10 @@ void Director::drawScene() {
     if (m_running) m_running->visit(m_renderer, AffineTransform::IDENTITY);
     m_renderer->render();
     m_view->swapBuffers();
+    // Presenting a headless frame does not wait for the GL driver, so a loop that runs as fast
+    // as it can would queue frame after frame, and software GL keeps each queued frame's work
+    // in memory (hundreds of MiB over a makeover). The renderer keeps it two frames behind.
+    m_renderer->endFrame(m_view->isHeadless());
 }
 
 void Director::pause() { m_paused = true; }

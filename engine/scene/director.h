@@ -96,6 +96,7 @@ private:
     RefPtr<Scene> m_running;
     RefPtr<Scene> m_next;  // the scene to show at the start of the next frame
     bool m_sceneChangePending = false;
+    bool m_trimTextures = false;  // a scene changed this frame: drop pictures nobody uses
     // Scenes taken off the stack since the last change was applied; they are exited and cleaned
     // up then, not while a callback of the frame may still be running.
     std::vector<RefPtr<Scene>> m_dropped;

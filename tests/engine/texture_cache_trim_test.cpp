@@ -1,0 +1,112 @@
+// The texture cache lets go of pictures nothing uses any more: after a scene change, and when
+// pictures are added while it holds more than its budget. Pictures on screen stay, a picture
+// looked up during a frame survives to the end of that frame, and a released picture loads
+// again when asked for.
+#include "render_support.h"
+
+using namespace stage;
+using namespace render_test;
+
+namespace {
+
+class TextureTrimTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        cache()->setBudget(TextureCache::kDefaultBudget);
+    }
+    void TearDown() override {
+        cache()->setBudget(TextureCache::kDefaultBudget);
+        RenderTest::TearDown();
+    }
+    static TextureCache* cache() { return Director::getInstance()->getTextureCache(); }
+
+    // A w x h picture file in the scratch folder.
+    std::string picture(const std::string& name, int w = 64, int h = 32) {
+        Image image;
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 200);
+        image.initWithRawData(rgba.data(), w, h, false);
+        const std::string path = scratchFile(name + ".png");
+        EXPECT_TRUE(image.saveToFile(path));
+        return path;
+    }
+    bool cached(const std::string& path) const { return cache()->getTextureForKey(path) != nullptr; }
+};
+
+TEST_F(TextureTrimTest, ASceneChangeReleasesWhatOnlyTheOldSceneShowed) {
+    const std::string oldOnly = picture("old"), shared = picture("shared"), fresh = picture("fresh");
+    Scene* first = Scene::create();  // the fixture keeps its own scene alive; this one is not kept
+    first->addChild(Sprite::create(oldOnly));
+    first->addChild(Sprite::create(shared));
+    director()->replaceScene(first);
+    step(2);
+    EXPECT_TRUE(cached(oldOnly));
+
+    Scene* next = Scene::create();
+    next->addChild(Sprite::create(shared));
+    next->addChild(Sprite::create(fresh));
+    Texture2D* sharedTexture = cache()->getTextureForKey(shared);
+    director()->replaceScene(next);
+    step(1);
+    EXPECT_FALSE(cached(oldOnly)) << "nothing shows it any more";
+    EXPECT_TRUE(cached(shared));
+    EXPECT_EQ(cache()->getTextureForKey(shared), sharedTexture) << "kept, not loaded again";
+    EXPECT_TRUE(cached(fresh));
+    EXPECT_EQ(cache()->getBytes(), size_t(2 * 64 * 32 * 4));
+}
+
+TEST_F(TextureTrimTest, UnderItsBudgetTheCacheKeepsUnusedPicturesForLater) {
+    const std::string path = picture("kept");
+    Sprite* sprite = Sprite::create(path);
+    scene()->addChild(sprite);
+    step(1);
+    sprite->removeFromParent();
+    step(3);
+    EXPECT_TRUE(cached(path)) << "well under the budget: nothing to release";
+}
+
+TEST_F(TextureTrimTest, PastItsBudgetAddingPicturesReleasesTheUnusedOnesBetweenFrames) {
+    const size_t one = 64 * 32 * 4;
+    cache()->setBudget(3 * one);
+    const std::string shown = picture("shown");
+    scene()->addChild(Sprite::create(shown));
+    std::vector<std::string> browsed;
+    for (int i = 0; i < 4; ++i) browsed.push_back(picture("browsed" + std::to_string(i)));
+
+    // Looked up and dropped again within one frame, as a panel flipping through pictures does.
+    for (const std::string& path : browsed) {
+        Sprite* s = Sprite::create(path);
+        scene()->addChild(s);
+        s->removeFromParent();
+    }
+    EXPECT_EQ(cache()->getTextureCount(), 5u) << "nothing is released in the middle of a frame";
+    step(1);
+    EXPECT_TRUE(cached(shown)) << "on screen";
+    for (const std::string& path : browsed) EXPECT_FALSE(cached(path)) << path;
+    EXPECT_EQ(cache()->getBytes(), one);
+
+    // A released picture comes back when asked for, and draws.
+    Sprite* again = Sprite::create(browsed[0]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getContentSize(), Size(64, 32));
+    scene()->addChild(again);
+    step(1);
+    EXPECT_TRUE(cached(browsed[0]));
+}
+
+TEST_F(TextureTrimTest, APictureLookedUpWithoutAReferenceLastsTheFrame) {
+    cache()->setBudget(0);  // every frame that adds a picture trims
+    const std::string first = picture("first"), second = picture("second");
+    Texture2D* texture = cache()->addImage(first);
+    ASSERT_NE(texture, nullptr);
+    cache()->addImage(second);  // adding more within the frame keeps the first
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    scene()->addChild(sprite);
+    step(1);
+    EXPECT_EQ(cache()->getTextureForKey(first), texture);
+    EXPECT_FALSE(cached(second));
+    ImageRef frame(view()->captureFrame());
+    ASSERT_NE(frame.get(), nullptr);
+}
+
+}  // namespace
