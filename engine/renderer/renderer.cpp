@@ -55,6 +55,11 @@ bool isOpaqueWhite(const V3F_C4B_T2F& v) {
     return (v.r & v.g & v.b & v.a) == 255;
 }
 
+// Blend functions that draw a fully opaque source as the source itself.
+bool drawsOpaqueSourceOver(const BlendFunc& b) {
+    return b.dst == GL_ONE_MINUS_SRC_ALPHA && (b.src == GL_ONE || b.src == GL_SRC_ALPHA);
+}
+
 void ortho(float* m, float left, float right, float bottom, float top) {
     std::memset(m, 0, sizeof(float) * 16);
     const float nearZ = -1024, farZ = 1024;
@@ -84,6 +89,7 @@ enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushSci
 struct Command {
     Kind kind;
     bool untinted = false;  // every vertex colour is opaque white
+    bool opaque = false;    // the standard program draws every pixel at full alpha: no blending
     BlendFunc blend{1, 0};
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
@@ -137,6 +143,7 @@ struct Renderer::Impl {
     GLuint boundProgram = 0;
     GLuint boundTexture = 0;
     BlendFunc boundBlend{0xFFFF, 0xFFFF};
+    bool blending = true;
     size_t attribBase = SIZE_MAX;  // first quad the attribute pointers point at
 
     Target& current() { return targets.empty() ? screen : targets.back(); }
@@ -201,6 +208,7 @@ struct Renderer::Impl {
         boundProgram = 0;
         boundTexture = 0;
         boundBlend = BlendFunc{0xFFFF, 0xFFFF};
+        blending = true;  // callers enable GL_BLEND along with this
         attribBase = SIZE_MAX;
     }
 
@@ -379,7 +387,17 @@ struct Renderer::Impl {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
         }
-        if (c.blend != boundBlend) {
+        // A fully opaque picture over anything is the picture: skipping the blend saves
+        // software GL reading back every pixel it covers.
+        const bool blend = !(c.opaque && !c.program);
+        if (blend != blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
+        if (blend && c.blend != boundBlend) {
             glBlendFunc(c.blend.src, c.blend.dst);
             boundBlend = c.blend;
         }
@@ -420,6 +438,8 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
     Queue& q = m_impl->queue;
     const bool untinted = isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) &&
                           isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
+    const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
+                        drawsOpaqueSourceOver(blend) && (!texture || texture->isOpaque());
     if (!q.commands.empty()) {
         Command& last = q.commands.back();
         if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
@@ -427,12 +447,14 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
             q.quads.push_back(quad);
             ++last.count;
             last.untinted = last.untinted && untinted;
+            last.opaque = last.opaque && opaque;
             return;
         }
     }
     Command c;
     c.kind = Kind::Quads;
     c.untinted = untinted;
+    c.opaque = opaque;
     c.texture = texture;
     c.program = program;
     c.blend = blend;

@@ -27,6 +27,10 @@ public:
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     bool hasPremultipliedAlpha() const { return true; }
+    // Every pixel has full alpha, as far as the pixels handed to initWithData tell (updates can
+    // only take it away; canvases, drawn into by GL, never have it). The renderer draws such a
+    // picture at full opacity without blending: the same pixels, at a fraction of the cost.
+    bool isOpaque() const { return m_opaque; }
     void setAntiAliasTexParameters();  // linear
     void setAliasTexParameters();      // nearest
     bool isAntiAliased() const { return m_linear; }
@@ -37,6 +41,7 @@ private:
     unsigned int m_name = 0;
     int m_width = 0, m_height = 0;
     bool m_linear = true;
+    bool m_opaque = false;
     std::string m_path;
 };
 
