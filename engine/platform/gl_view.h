@@ -4,6 +4,7 @@
 // real SDL events and test injections both come in through handleTouches*/handleKey.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     void handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& pixels);
     void handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& pixels);
     void handleKey(int keyCode, bool pressed);
+    // Hosts that make input themselves (a soak) feed it from here: pollEvents calls the feeder
+    // after the real events, so its touches and keys arrive where real ones do, after the
+    // frame's pending scene change has been applied. Input sent from outside the frame would
+    // still meet the scene that was just replaced. Empty = none.
+    void setInputFeeder(const std::function<void()>& feeder) { m_inputFeeder = feeder; }
 
     // Reads SDL events (window, mouse, touch, keys) and turns them into the calls above.
     void pollEvents();
@@ -83,6 +89,7 @@ private:
     bool m_inBackground = false;
     bool m_keepLastFrame = false;
     Image* m_lastFrame = nullptr;  // owned; the copy made before the last swap
+    std::function<void()> m_inputFeeder;
     Image* readBackBuffer() const;
 };
 

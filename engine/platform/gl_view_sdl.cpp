@@ -211,6 +211,8 @@ void GLView::pollEvents() {
             break;
         }
     }
+    // Input a host makes itself arrives right after the real events, at the same point of the frame.
+    if (m_inputFeeder) m_inputFeeder();
 }
 
 void GLView::enterBackground() {

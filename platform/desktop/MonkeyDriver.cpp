@@ -180,15 +180,23 @@ bool MonkeyDriver::beforeFrame() {
     }
     m_lastCall = now;
     if (m_frames > 0) noteScreen();
+    if (m_done) {
+        s_running = nullptr;
+        return false;
+    }
     ++m_frames;
+    return true;
+}
 
-    if (m_waitFrames > 0 && --m_waitFrames > 0) return true;
+void MonkeyDriver::feedInput() {
+    if (m_done) return;
+    if (m_waitFrames > 0 && --m_waitFrames > 0) return;
     for (;;) {
         if (m_plan.empty()) {
+            // The last event has had its frames: the run is complete.
             if (m_sent >= m_total) {
-                // The last event has had its frames: the run is complete.
-                s_running = nullptr;
-                return false;
+                m_done = true;
+                return;
             }
             planNextEvent();
             ++m_sent;
@@ -201,7 +209,7 @@ bool MonkeyDriver::beforeFrame() {
         m_plan.pop_front();
         if (step.kind == Step::Kind::Wait) {
             m_waitFrames = step.frames;
-            if (m_waitFrames > 0) return true;
+            if (m_waitFrames > 0) return;
             continue;
         }
         run(step);

@@ -35,9 +35,12 @@ public:
     // folder, and says where. False (with a message) when none can be made.
     static bool useScratchFolders(std::string& photosDir, std::string& dataDir);
 
-    // Called before every frame. Feeds the input due now; false once every event has been sent
-    // and has had its frames.
+    // Called before every frame: times the frame just run and notes the screen. False once
+    // every event has been sent and has had its frames.
     bool beforeFrame();
+    // Called during each frame's input polling (GLView::setInputFeeder), where real touches
+    // arrive: sends the input due in this frame.
+    void feedInput();
 
     bool failed() const { return !m_failure.empty(); }
     const std::string& failure() const { return m_failure; }
@@ -77,6 +80,7 @@ private:
     std::deque<Step> m_plan;
     int m_waitFrames = 0;
     long m_sent = 0;
+    bool m_done = false;
     long m_frames = 0;
     long m_noAnswers = 0;
     long m_framesOverLimit = 0;

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     director->setOpenGLView(view);
     // Headless runs and scripts are replays: the same input must give the same frames.
     if (options.headless || script || monkey) director->setFixedDeltaTime(1.0f / 60);
+    if (monkey) view->setInputFeeder([driver = monkey.get()] { driver->feedInput(); });
 
     int frameLimit = options.frames;
     if (frameLimit < 0 && options.headless && !script && !monkey) frameLimit = kDefaultHeadlessFrames;
