@@ -12,9 +12,9 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=ON)
-    # The asset generator runs during the build, sanitized too; system libraries' caches are
-    # not leaks of ours.
-    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    # The asset generator runs during the build, sanitized too. The list names the few leaks
+    # that belong to third-party libraries; anything else is reported.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 fi
 
 jobs="$(nproc)"
