@@ -141,6 +141,15 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     return true;
 }
 
+bool Image::initWithSize(int width, int height, bool premultiplied) {
+    if (width <= 0 || height <= 0 || !pixelCountAllowed(uint64_t(width), uint64_t(height))) return false;
+    m_data.resize(size_t(width) * size_t(height) * 4);
+    m_width = width;
+    m_height = height;
+    m_premultiplied = premultiplied;
+    return true;
+}
+
 void Image::premultiplyAlpha() {
     if (m_premultiplied) return;
     for (size_t i = 0; i + 3 < m_data.size(); i += 4) {

@@ -20,6 +20,9 @@ public:
     bool initWithImageData(const uint8_t* data, size_t length);
     // Takes a copy of w*h RGBA pixels.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // Room for w*h RGBA pixels, contents unset, for a caller that fills getMutableData() (a
+    // read-back straight into the picture, without a second copy of a frame-sized buffer).
+    bool initWithSize(int width, int height, bool premultiplied);
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     const uint8_t* getData() const { return m_data.data(); }

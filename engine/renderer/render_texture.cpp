@@ -29,16 +29,15 @@ bool hasExtension(const char* name) {
     return all && std::strstr(all, name) != nullptr;
 }
 
-// Reads the canvas's pixels as GL stores them (bottom row first).
-std::vector<uint8_t> readFramebuffer(GLuint fbo, int width, int height) {
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+// Reads the canvas's pixels as GL stores them (bottom row first) into `pixels`, which holds
+// width * height * 4 bytes.
+void readFramebuffer(GLuint fbo, int width, int height, uint8_t* pixels) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    return pixels;
 }
 
 }  // namespace
@@ -160,12 +159,13 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 Image* RenderTexture::newImage(bool flipImage) {
     if (!m_fbo) return nullptr;
     Director::getInstance()->getRenderer()->render();
-    std::vector<uint8_t> pixels = readFramebuffer(m_fbo, m_width, m_height);
+    // Straight into the picture: a frame-sized canvas is megabytes, one copy is enough.
     Image* image = new Image();
-    if (!image->initWithRawData(pixels.data(), m_width, m_height, true)) {
+    if (!image->initWithSize(m_width, m_height, true)) {
         image->release();
         return nullptr;
     }
+    readFramebuffer(m_fbo, m_width, m_height, image->getMutableData());
     if (flipImage) image->flipVertical();
     return image;
 }
@@ -190,7 +190,8 @@ void RenderTexture::saveForBackground() {
     if (!m_fbo) return;
     // Drawing queued for this canvas must land before its pixels are kept.
     Director::getInstance()->getRenderer()->render();
-    m_savedPixels = readFramebuffer(m_fbo, m_width, m_height);
+    m_savedPixels.resize(size_t(m_width) * size_t(m_height) * 4);
+    readFramebuffer(m_fbo, m_width, m_height, m_savedPixels.data());
 }
 
 void RenderTexture::restoreFromBackground() {

@@ -42,7 +42,7 @@ public:
     void trim(bool always);
     void setBudget(size_t bytes) { m_budget = bytes; }
     size_t getBudget() const { return m_budget; }
-    static constexpr size_t kDefaultBudget = size_t(48) << 20;
+    static constexpr size_t kDefaultBudget = size_t(32) << 20;
 
 private:
     using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;
