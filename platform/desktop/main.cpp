@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
     }
     stage::Director* director = stage::Director::getInstance();
     director->setOpenGLView(view);
+    // A window's back buffer is undefined after a swap, so screenshots of a windowed run need
+    // each frame kept; offscreen frames can be read back as they are.
+    if (!options.headless && (script || !options.screenshotFile.empty())) view->setKeepLastFrame(true);
     // Headless runs and scripts are replays: the same input must give the same frames.
     if (options.headless || script || monkey) director->setFixedDeltaTime(1.0f / 60);
     if (monkey) view->setInputFeeder([driver = monkey.get()] { driver->feedInput(); });
