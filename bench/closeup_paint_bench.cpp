@@ -20,6 +20,7 @@
 #include "Depends/Scribble/ScribbleShape.h"
 #include "Depends/Scribble/ScrribbleTouchShapeNode.h"
 #include "bench_game.h"
+#include "bench_suites.h"
 #include "frame_stats.h"
 #include "layer/GameLayer.h"
 #include "layer/NailNode.h"
@@ -67,8 +68,10 @@ std::vector<stage::Vec2> canvasDabs(ScrribbleTouchShapeNode* polish, const std::
     return dabs;
 }
 
-void BM_PaintStrokeCloseUp(benchmark::State& state) {
-    CloseUp closeUp(int(state.range(0)), int(state.range(1)));
+}  // namespace
+
+void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
+    CloseUp closeUp(width, height);
     if (!closeUp.polish) {
         state.SkipWithError("the close-up could not be built");
         return;
@@ -99,6 +102,8 @@ void BM_PaintStrokeCloseUp(benchmark::State& state) {
     state.counters["dabs"] = double(dabs);
     state.counters["p50_ms"] = percentile(ms, 50);
 }
+
+namespace {
 
 const char* const kRawDabVertex = R"(
 attribute vec4 a_position;
@@ -147,8 +152,10 @@ void copyUniform(GLuint from, GLuint to, const char* name, GLenum type) {
     }
 }
 
-void BM_PaintStrokeRawGLCloseUp(benchmark::State& state) {
-    CloseUp closeUp(int(state.range(0)), int(state.range(1)));
+}  // namespace
+
+void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
+    CloseUp closeUp(width, height);
     if (!closeUp.polish) {
         state.SkipWithError("the close-up could not be built");
         return;
@@ -270,22 +277,5 @@ void BM_PaintStrokeRawGLCloseUp(benchmark::State& state) {
     glDeleteBuffers(1, &vbo);
     glDeleteProgram(program);
 }
-
-}  // namespace
-
-BENCHMARK(BM_PaintStrokeCloseUp)
-    ->Name("BM_PaintStroke/closeup")
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintStrokeRawGLCloseUp)
-    ->Name("BM_PaintStrokeRawGL/closeup")
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace bench

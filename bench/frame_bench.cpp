@@ -20,6 +20,7 @@
 
 #include "alloc_counter.h"
 #include "bench_game.h"
+#include "bench_suites.h"
 #include "frame_stats.h"
 #include "raw_layers.h"
 #include "stage.h"
@@ -28,7 +29,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kFrames = 480;        // eight seconds of play per view
 constexpr int kLayerProbeFrames = 30;
 constexpr int kLimitBlock = 10;
 
@@ -53,7 +53,7 @@ const std::vector<ViewSpec>& views() {
     return list;
 }
 
-void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, int height) {
+void runFrames(benchmark::State& state, const ViewSpec& spec, int width, int height) {
     GameBench game(width, height);
     if (!game.ok()) {
         state.SkipWithError("no GL view");
@@ -80,8 +80,9 @@ void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, in
     glFinish();
 
     std::vector<double> frameMs, limitMs;
-    frameMs.reserve(kFrames + 1);
-    limitMs.reserve(kFrames + kLimitBlock);
+    const size_t frames = size_t(state.max_iterations);
+    frameMs.reserve(frames + 1);
+    limitMs.reserve(frames + kLimitBlock);
     uint64_t allocations = 0, worstAllocations = 0;
     // GLIMMERLY_BENCH_TRACE_ALLOCS=1 prints the call stack of every allocation of one frame.
     const bool traceFrame = std::getenv("GLIMMERLY_BENCH_TRACE_ALLOCS") != nullptr;
@@ -95,7 +96,7 @@ void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, in
             sinceBuild = 0;
         }
         const uint64_t before = allocationCount();
-        if (traceFrame && frameMs.size() == size_t(kFrames / 2)) traceAllocations(true);
+        if (traceFrame && frameMs.size() == frames / 2) traceAllocations(true);
         const Clock::time_point start = Clock::now();
         game.frame();
         glFinish();
@@ -127,29 +128,25 @@ void frameBenchmark(benchmark::State& state, const ViewSpec& spec, int width, in
     state.counters["allocs_worst"] = double(worstAllocations);
 }
 
-struct FrameSize {
-    int width, height;
-};
+}  // namespace
 
-const FrameSize kSizes[] = {{720, 1280}, {1080, 1920}};
+const std::vector<std::string>& frameViews() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const ViewSpec& spec : views()) list.push_back(spec.name);
+        return list;
+    }();
+    return names;
+}
 
-// Registered from a static initialiser, as BENCHMARK() does, in the order sizes then views.
-const bool registered = [] {
-    for (const FrameSize& size : kSizes) {
-        const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
-        for (const ViewSpec& spec : views()) {
-            const std::string name = std::string("BM_Frame/") + spec.name + "/" + sizeName;
-            benchmark::RegisterBenchmark(name.c_str(), [&spec, size](benchmark::State& state) {
-                frameBenchmark(state, spec, size.width, size.height);
-            })
-                ->Iterations(kFrames)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+void frameBenchmark(benchmark::State& state, const std::string& view, int width, int height) {
+    for (const ViewSpec& spec : views()) {
+        if (view == spec.name) {
+            runFrames(state, spec, width, height);
+            return;
         }
     }
-    return true;
-}();
-
-}  // namespace
+    state.SkipWithError("no such view");
+}
 
 }  // namespace bench

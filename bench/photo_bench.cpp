@@ -9,6 +9,7 @@
 
 #include "SystemFuction/CFSystemFunction.h"
 #include "bench_game.h"
+#include "bench_suites.h"
 #include "frame_stats.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/ShareLayer.h"
@@ -41,8 +42,9 @@ void drawPhoto(ShareLayer* share, stage::RenderTexture* canvas) {
     share->setPosition(position);
 }
 
-void BM_PhotoSave(benchmark::State& state) {
-    const int width = int(state.range(0)), height = int(state.range(1));
+}  // namespace
+
+void photoSave(benchmark::State& state, int width, int height) {
     GameBench game(width, height);
     ShareLayer* share = game.ok() ? game.showShare() : nullptr;
     if (!share) {
@@ -80,9 +82,5 @@ void BM_PhotoSave(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(saveMs, 99);
     state.counters["draw_ms"] = percentile(drawMs, 50);
 }
-
-}  // namespace
-
-BENCHMARK(BM_PhotoSave)->Args({1080, 1920})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace bench

@@ -109,7 +109,7 @@ void RawLayers::frame(double layers) {
                      GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        glDisableVertexAttribArray(2);
+        for (GLuint unused = 2; unused < 8; ++unused) glDisableVertexAttribArray(unused);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 4));

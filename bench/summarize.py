@@ -34,7 +34,7 @@ def load(path):
 
 def clean_name(name):
     # "BM_Frame/hand/720x1280/iterations:480/manual_time" -> "BM_Frame/hand/720x1280"
-    parts = [p for p in name.split("/") if not re.match(r"^(iterations|repeats|manual_time|real_time|threads)", p)]
+    parts = [p for p in name.split("/") if not re.match(r"^(iterations|repeats|manual_time|real_time|process_time|threads)", p)]
     name = "/".join(parts)
     return re.sub(r"/(\d+)/(\d+)$", r"/\1x\2", name)
 
