@@ -53,13 +53,13 @@ const std::vector<ViewSpec>& views() {
     return list;
 }
 
-void runFrames(benchmark::State& state, const ViewSpec& spec, int width, int height) {
+void runFrames(benchmark::State& state, const ViewSpec& setup, int width, int height) {
     GameBench game(width, height);
     if (!game.ok()) {
         state.SkipWithError("no GL view");
         return;
     }
-    if (!spec.build(game)) {
+    if (!setup.build(game)) {
         state.SkipWithError("the view could not be built");
         return;
     }
@@ -88,8 +88,8 @@ void runFrames(benchmark::State& state, const ViewSpec& spec, int width, int hei
     const bool traceFrame = std::getenv("GLIMMERLY_BENCH_TRACE_ALLOCS") != nullptr;
     int sinceBuild = 0;
     for (auto _ : state) {
-        if (spec.rebuildEvery > 0 && sinceBuild >= spec.rebuildEvery) {
-            if (!spec.rebuild(game)) {
+        if (setup.rebuildEvery > 0 && sinceBuild >= setup.rebuildEvery) {
+            if (!setup.rebuild(game)) {
                 state.SkipWithError("the view could not be built again");
                 return;
             }
@@ -133,16 +133,16 @@ void runFrames(benchmark::State& state, const ViewSpec& spec, int width, int hei
 const std::vector<std::string>& frameViews() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const ViewSpec& spec : views()) list.push_back(spec.name);
+        for (const ViewSpec& setup : views()) list.push_back(setup.name);
         return list;
     }();
     return names;
 }
 
 void frameBenchmark(benchmark::State& state, const std::string& view, int width, int height) {
-    for (const ViewSpec& spec : views()) {
-        if (view == spec.name) {
-            runFrames(state, spec, width, height);
+    for (const ViewSpec& setup : views()) {
+        if (view == setup.name) {
+            runFrames(state, setup, width, height);
             return;
         }
     }
