@@ -370,6 +370,62 @@ struct Renderer::Impl {
         return sum;
     }
 
+    // Whether a quad, on target t, is an axis-aligned rectangle covering all of t's viewport.
+    static bool coversViewport(const Target& t, const Quad& q) {
+        const float* m = t.projection;
+        const float sx = m[0] * 0.5f * float(t.vw), sy = m[5] * 0.5f * float(t.vh);
+        const float ox = float(t.vx) + (m[12] + 1) * 0.5f * float(t.vw);
+        const float oy = float(t.vy) + (m[13] + 1) * 0.5f * float(t.vh);
+        const float left = ox + sx * q.tl.x, right = ox + sx * q.tr.x;
+        const float top = oy + sy * q.tl.y, bottom = oy + sy * q.bl.y;
+        const float eps = 0.01f;
+        const bool aligned = std::fabs(q.bl.x - q.tl.x) * std::fabs(sx) < eps &&
+                             std::fabs(q.br.x - q.tr.x) * std::fabs(sx) < eps &&
+                             std::fabs(q.tr.y - q.tl.y) * std::fabs(sy) < eps &&
+                             std::fabs(q.br.y - q.bl.y) * std::fabs(sy) < eps;
+        return aligned && std::min(left, right) <= float(t.vx) && std::max(left, right) >= float(t.vx + t.vw) &&
+               std::min(top, bottom) <= float(t.vy) && std::max(top, bottom) >= float(t.vy + t.vh);
+    }
+
+    // Commands [begin, end) of the target current at the start of the queue that cannot show:
+    // `end` is the last command painting every pixel of that target with an opaque picture, and
+    // the clears and quads queued for the target before it are hidden (a hidden screen's
+    // full-screen background under the next one's costs a whole layer of fill). Drawing into
+    // canvases in between is kept, and nothing before a custom command (which may read
+    // anything) is skipped.
+    struct Hidden {
+        size_t begin = 0, end = 0;
+    };
+    Hidden hiddenByOpaqueCover(const Queue& q) {
+        const Target& base = current();
+        Hidden hidden;
+        size_t afterBarrier = 0;
+        int depth = 0, scissors = int(base.scissors.size());
+        for (size_t i = 0; i < q.commands.size(); ++i) {
+            const Command& c = q.commands[i];
+            switch (c.kind) {
+            case Kind::PushTarget: ++depth; break;
+            case Kind::PopTarget:
+                if (--depth < 0) return hidden;  // leaves the base target: stop looking
+                break;
+            case Kind::PushScissor: if (depth == 0) ++scissors; break;
+            case Kind::PopScissor: if (depth == 0) --scissors; break;
+            case Kind::Custom: afterBarrier = i + 1; break;
+            case Kind::Clear: break;
+            case Kind::Quads:
+                if (depth != 0 || scissors != 0 || !c.opaque || c.program) break;
+                for (uint32_t k = 0; k < c.count; ++k) {
+                    if (coversViewport(base, q.quads[c.first + k])) {
+                        hidden = Hidden{afterBarrier, i};
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+        return hidden;
+    }
+
     void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
                    unsigned int& quadCount, double& pixels) {
         GLProgram* program = c.program ? c.program : standard.get();
@@ -527,10 +583,15 @@ void Renderer::render() {
     }
     s.readBoundFbo();
 
-    for (const Command& c : q.commands) {
+    const Impl::Hidden cover = s.hiddenByOpaqueCover(q);
+    int depth = 0;
+    for (size_t i = 0; i < q.commands.size(); ++i) {
+        const Command& c = q.commands[i];
+        // Under the opaque cover: nothing of these would show.
+        const bool hidden = depth == 0 && i >= cover.begin && i < cover.end;
         switch (c.kind) {
         case Kind::Quads:
-            s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
+            if (!hidden) s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
             break;
         case Kind::Custom:
             s.bindTarget();
@@ -544,12 +605,15 @@ void Renderer::render() {
             s.targetChanged();
             break;
         case Kind::PushTarget:
+            ++depth;
             s.pushTarget(c.target);
             break;
         case Kind::PopTarget:
+            --depth;
             s.popTarget();
             break;
         case Kind::Clear:
+            if (hidden) break;
             s.bindTarget();
             glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
             glClear(s.current().depthStencil

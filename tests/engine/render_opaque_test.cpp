@@ -116,3 +116,90 @@ TEST_F(OpaqueTest, AnOpaqueCanvasPictureStillBlendsAfterItIsDrawnTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full-screen opaque pictures hide what was queued for the screen before them: those draws are
+// skipped (counted neither as draws nor as pixels) without changing a pixel, while drawing into
+// canvases, custom commands and anything not entirely covered still happen.
+class OpaqueCoverTest : public RenderTest {
+protected:
+    // A sprite exactly covering the 640 x 960 frame (or inset by `inset` units on the right).
+    Sprite* fullScreen(const Color4B& colour, float inset = 0) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(640, 960, colour));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(-inset, 0);
+        return s;
+    }
+    Sprite* small(const Color4B& colour, float x, float y) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, colour));
+        s->setPosition(x, y);
+        return s;
+    }
+    // Runs a frame and returns what it drew, counting draws and pixels.
+    Image* countedFrame() {
+        renderer()->resetCounters();
+        return frame();
+    }
+};
+
+TEST_F(OpaqueCoverTest, WhatACoverHidesIsNotDrawnAndTheFrameIsTheSame) {
+    scene()->addChild(small(Color4B(255, 0, 0, 255), 100, 100));
+    scene()->addChild(fullScreen(Color4B(0, 0, 255, 255)));
+    scene()->addChild(small(Color4B(0, 255, 0, 255), 300, 300));
+    ImageRef image(countedFrame());
+    EXPECT_TRUE(near(worldPixel(image.get(), 100, 100), kBlue)) << "the red square is under the cover";
+    EXPECT_TRUE(near(worldPixel(image.get(), 300, 300), RGBA{0, 255, 0, 255})) << "drawn after it";
+    EXPECT_EQ(renderer()->getDrawCallCount(), 2u) << "the hidden square is skipped";
+    EXPECT_NEAR(renderer()->getPixelCount(), 640.0 * 960 + 400, 1);
+}
+
+TEST_F(OpaqueCoverTest, ACoverThatMissesAColumnOfPixelsHidesNothing) {
+    scene()->addChild(small(Color4B(255, 0, 0, 255), 630, 100));
+    scene()->addChild(fullScreen(Color4B(0, 0, 255, 255), 1));
+    ImageRef image(countedFrame());
+    EXPECT_TRUE(near(worldPixel(image.get(), 639.5f, 100), kRed));
+    EXPECT_EQ(renderer()->getDrawCallCount(), 2u);
+}
+
+TEST_F(OpaqueCoverTest, ATranslucentCoverHidesNothing) {
+    scene()->addChild(small(Color4B(255, 0, 0, 255), 100, 100));
+    fullScreen(Color4B(0, 0, 255, 255));
+    Sprite* veil = fullScreen(Color4B(0, 0, 255, 255));
+    veil->setOpacity(128);
+    scene()->addChild(veil);
+    ImageRef image(countedFrame());
+    EXPECT_TRUE(near(worldPixel(image.get(), 100, 100), RGBA{127, 0, 128, 255}, 3));
+    EXPECT_EQ(renderer()->getDrawCallCount(), 2u);
+}
+
+TEST_F(OpaqueCoverTest, CanvasDrawingAndCustomCommandsBeforeACoverStillHappen) {
+    RefPtr<RenderTexture> canvas = RenderTexture::create(40, 40);
+    int customRuns = 0;
+    struct Painter : Node {
+        RenderTexture* canvas = nullptr;
+        int* runs = nullptr;
+        void draw(Renderer* r, const AffineTransform&) override {
+            canvas->begin();
+            LayerColor::create(Color4B(255, 0, 0, 255), 10, 10)->visit(r);
+            canvas->end();
+            r->addCustom([this] { ++*runs; });
+        }
+    };
+    auto* painter = new Painter();
+    painter->canvas = canvas.get();
+    painter->runs = &customRuns;
+    painter->autorelease();
+    scene()->addChild(small(Color4B(255, 0, 0, 255), 50, 50));   // before the custom: kept
+    scene()->addChild(painter);
+    scene()->addChild(small(Color4B(0, 255, 0, 255), 100, 100));  // after it: hidden
+    scene()->addChild(fullScreen(Color4B(0, 0, 255, 255)));
+    ImageRef image(countedFrame());
+    EXPECT_EQ(customRuns, 1);
+    ImageRef pixels(canvas->newImage(false));
+    EXPECT_TRUE(near(pixels->pixelAt(5, 5), kRed)) << "the canvas got its drawing";
+    EXPECT_TRUE(near(worldPixel(image.get(), 100, 100), kBlue));
+    EXPECT_EQ(renderer()->getDrawCallCount(), 3u) << "the canvas quad, the square before the custom, the cover";
+}
+
+}  // namespace
