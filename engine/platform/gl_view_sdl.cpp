@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "base/log.h"
 #include "events/notification_center.h"
 #include "platform/application.h"
@@ -53,6 +57,21 @@ int touchIdForFinger(SDL_FingerID finger, bool create) {
 
 constexpr int kBackKeyCode = 6;
 
+// Software GL allocates and frees tens of kilobytes of batch memory for every draw that changes
+// state (each painted dab does), at the top of the heap. glibc hands such freed memory back to
+// the system at once and faults it in again at the next draw, which doubled the cost of a
+// stroke; a few MiB of slack kept at the top of the heap end that.
+void keepHeapSlackForTheGLDriver() {
+#ifdef __GLIBC__
+    static bool done = false;
+    if (done) return;
+    done = true;
+    constexpr int kSlack = 8 << 20;
+    mallopt(M_TOP_PAD, kSlack);
+    mallopt(M_TRIM_THRESHOLD, kSlack);
+#endif
+}
+
 }  // namespace
 
 GLView* GLView::create(const std::string& title, int width, int height, bool headless) {
@@ -80,6 +99,7 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
         return false;
     }
     m_headless = headless;
+    keepHeapSlackForTheGLDriver();
     // The video driver is chosen once, when the video subsystem starts.
     if (headless && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
