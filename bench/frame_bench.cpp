@@ -32,7 +32,7 @@ namespace {
 constexpr int kLayerProbeFrames = 30;
 constexpr int kLimitBlock = 10;
 
-struct ViewSpec {
+struct ViewSetup {
     const char* name;
     std::function<bool(GameBench&)> build;
     // Views that change over time are built again after this many frames (0: never). The stars
@@ -41,8 +41,8 @@ struct ViewSpec {
     std::function<bool(GameBench&)> rebuild;
 };
 
-const std::vector<ViewSpec>& views() {
-    static const std::vector<ViewSpec> list = {
+const std::vector<ViewSetup>& views() {
+    static const std::vector<ViewSetup> list = {
         {"home", [](GameBench& g) { return g.showHome(); }, 0, nullptr},
         {"hand", [](GameBench& g) { return g.showHand() != nullptr; }, 0, nullptr},
         {"closeup", [](GameBench& g) { return g.showCloseUp() != nullptr; }, 0, nullptr},
@@ -53,7 +53,7 @@ const std::vector<ViewSpec>& views() {
     return list;
 }
 
-void runFrames(benchmark::State& state, const ViewSpec& setup, int width, int height) {
+void runFrames(benchmark::State& state, const ViewSetup& setup, int width, int height) {
     GameBench game(width, height);
     if (!game.ok()) {
         state.SkipWithError("no GL view");
@@ -133,14 +133,14 @@ void runFrames(benchmark::State& state, const ViewSpec& setup, int width, int he
 const std::vector<std::string>& frameViews() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const ViewSpec& setup : views()) list.push_back(setup.name);
+        for (const ViewSetup& setup : views()) list.push_back(setup.name);
         return list;
     }();
     return names;
 }
 
 void frameBenchmark(benchmark::State& state, const std::string& view, int width, int height) {
-    for (const ViewSpec& setup : views()) {
+    for (const ViewSetup& setup : views()) {
         if (view == setup.name) {
             runFrames(state, setup, width, height);
             return;
