@@ -45,7 +45,7 @@ soak_events=${SOAK_EVENTS:-125000}
 filter=${BENCH_FILTER:-.}
 out="$build/bench"
 mkdir -p "$out"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/glimmerly-bench-XXXXXX")
+scratch=$(mktemp -d -t glimmerly-bench-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
 echo "== Google Benchmark figures (frames, painting, photo, sprites)" >&2
