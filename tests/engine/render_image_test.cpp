@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <zlib.h>
+
 #include "render_support.h"
 
 using namespace stage;
@@ -118,20 +120,49 @@ TEST_F(RenderTest, ImageSaveFailureReturnsFalseAndLeavesNoFile) {
     EXPECT_GE(logLines().size(), 3u);
 }
 
-TEST(ImageDecode, RefusesPicturesBeyondThePixelCap) {
-    // A valid PNG header that claims 100000 x 100000 pixels.
-    Image tiny = makeBlocks(false);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(tiny.encodePng(bytes));
-    auto put32 = [&](size_t at, uint32_t v) {
-        bytes[at] = uint8_t(v >> 24); bytes[at + 1] = uint8_t(v >> 16);
-        bytes[at + 2] = uint8_t(v >> 8); bytes[at + 3] = uint8_t(v);
+// Rewrites the size a PNG's header (with its checksum) or a baseline JPEG's frame header claims,
+// so the decoder sees a well-formed file of that size and only the pixel cap can refuse it.
+void claimSize(std::vector<uint8_t>& bytes, bool png, uint32_t width, uint32_t height) {
+    auto put = [&](size_t at, uint32_t v, int count) {
+        for (int i = 0; i < count; ++i) bytes[at + i] = uint8_t(v >> (8 * (count - 1 - i)));
     };
-    put32(16, 100000);
-    put32(20, 100000);
-    Image decoded;
-    EXPECT_FALSE(decoded.initWithImageData(bytes.data(), bytes.size()));
-    EXPECT_EQ(decoded.getWidth(), 0);
+    if (png) {
+        put(16, width, 4);
+        put(20, height, 4);
+        put(29, uint32_t(crc32(0, bytes.data() + 12, 17)), 4);  // chunk type + 13 data bytes
+        return;
+    }
+    for (size_t at = 2; at + 9 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && bytes[at + 1] == 0xC0) {  // start of frame, baseline
+            put(at + 5, height, 2);
+            put(at + 7, width, 2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no frame header in the JPEG";
+}
+
+TEST_F(RenderTest, RefusesPicturesBeyondThePixelCapWithOneLine) {
+    struct Case { const char* name; bool png; uint32_t width, height; };
+    const Case cases[] = {
+        {"huge.png", true, 100000, 100000},
+        {"wide.png", true, 8193, 8192},
+        {"huge.jpg", false, 60000, 60000},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        Image tiny = makeBlocks(false);
+        ASSERT_TRUE(c.png ? tiny.encodePng(bytes) : tiny.encodeJpeg(bytes)) << c.name;
+        claimSize(bytes, c.png, c.width, c.height);
+        writeScratch(c.name, std::string(bytes.begin(), bytes.end()));
+        clearLog();
+        Image decoded;
+        EXPECT_FALSE(decoded.initWithImageFile(scratchFile(c.name))) << c.name;
+        EXPECT_EQ(decoded.getWidth(), 0) << c.name;
+        ASSERT_EQ(logLines().size(), 1u) << c.name;
+        EXPECT_NE(logLines()[0].find("picture too large"), std::string::npos) << logLines()[0];
+        EXPECT_NE(logLines()[0].find(c.name), std::string::npos) << logLines()[0];
+    }
 }
 
 struct BadPicture {
