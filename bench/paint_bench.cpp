@@ -3,7 +3,9 @@
 //   arrive, one begin, 62 moves of 8 units and one end with the 32-unit brush: 64 dabs, each
 //   executed on its own so that it draws with its own offset;
 // - BM_PaintStrokeRawGL: the same 64 dabs with the same fragment shader in one raw GL draw,
-//   the offset passed as a vertex attribute: the limit.
+//   the offset passed as a vertex attribute: the limit;
+// - BM_PaintStrokeRawGLPerDab: the same 64 dabs in raw GL as one draw each with the offset set
+//   as a uniform before each, as the painting code draws them: the driver's own cost of that.
 // Both then draw the nail on a 640 x 960 frame and wait for the pixels with glFinish.
 #include <SDL.h>
 #include <GLES2/gl2.h>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,7 +263,9 @@ struct RawVertex {
     float ox, oy;
 };
 
-void BM_PaintStrokeRawGL(benchmark::State& state)
+// perDab: the same dabs as one draw each, the offset set as the uniform before each draw, as
+// the painting code must: the driver's own cost of a draw per dab, with no engine in between.
+void paintStrokeRawGL(benchmark::State& state, bool perDab)
 {
     if (!benchView()) {
         state.SkipWithError("no GL view");
@@ -277,10 +282,17 @@ void BM_PaintStrokeRawGL(benchmark::State& state)
 
     // The nail's own shape shader, with the dab offset arriving per vertex instead of per draw.
     std::string fragment = ScribbleShaders::kShapeFragment;
-    const std::string uniformLine = "uniform vec2 v_texCoord_target;";
-    fragment.replace(fragment.find(uniformLine), uniformLine.size(), "varying vec2 v_texCoord_target;");
+    std::string vertex = kRawDabVertex;
+    if (perDab) {
+        for (const char* line : {"attribute vec2 a_offset;", "varying vec2 v_texCoord_target;",
+                                 "v_texCoord_target = a_offset;"})
+            vertex.erase(vertex.find(line), std::strlen(line));
+    } else {
+        const std::string uniformLine = "uniform vec2 v_texCoord_target;";
+        fragment.replace(fragment.find(uniformLine), uniformLine.size(), "varying vec2 v_texCoord_target;");
+    }
     GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kRawDabVertex));
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_color");
@@ -356,7 +368,15 @@ void BM_PaintStrokeRawGL(benchmark::State& state)
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, ox)));
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        if (perDab) {
+            const GLint offset = glGetUniformLocation(program, "v_texCoord_target");
+            for (size_t i = 0; i < dabs.size(); ++i) {
+                glUniform2f(offset, vertices[i * 6].ox, vertices[i * 6].oy);
+                glDrawArrays(GL_TRIANGLES, GLint(i * 6), 6);
+            }
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        }
         glDisableVertexAttribArray(3);
         nail.composite();
     }
@@ -367,7 +387,11 @@ void BM_PaintStrokeRawGL(benchmark::State& state)
     AutoreleasePool::getInstance()->clear();
 }
 
+void BM_PaintStrokeRawGL(benchmark::State& state) { paintStrokeRawGL(state, false); }
+void BM_PaintStrokeRawGLPerDab(benchmark::State& state) { paintStrokeRawGL(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_PaintStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintStrokeRawGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStrokeRawGLPerDab)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@ FRAME_RATIO = 1.5          # a view's frame against raw GL drawing the same fill
 FRAME_ABSOLUTE_MS = 8.0    # a view's 99th-percentile frame at 1080 x 1920
 PAINT_RATIO = 1.3          # a stroke through the canvas node against one raw GL draw
 SPRITES_VS_RAW = 1.15
+SAME_DRAWS_RATIO = 1.15     # the engine against raw GL issuing the same draws
 SPRITES_VS_SDL = 0.9
 STARTUP_MS = 250.0
 MAKEOVER_MIB = 200.0
@@ -133,6 +134,10 @@ def time_of(entry):
 def paint_figures(table, found):
     table.add("BM_PaintStroke", time_of(found.get("BM_PaintStroke")), time_of(found.get("BM_PaintStrokeRawGL")),
               ratio_at_most(PAINT_RATIO))
+    # The same 64 draws, one per dab, in raw GL: what the engine adds over the driver's own cost
+    # of drawing each dab on its own.
+    table.add("BM_PaintStroke/vs_RawGLPerDab", time_of(found.get("BM_PaintStroke")),
+              time_of(found.get("BM_PaintStrokeRawGLPerDab")), ratio_at_most(SAME_DRAWS_RATIO))
     for size in ("720x1280", "1080x1920"):
         ours = found.get(f"BM_PaintStroke/closeup/{size}")
         raw = found.get(f"BM_PaintStrokeRawGL/closeup/{size}")
