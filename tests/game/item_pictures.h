@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stage.h"
+#include "support/pictures.h"
 
 namespace item_test {
 
@@ -15,18 +16,7 @@ inline void searchFirst(const std::string& root) { stage::FileUtils::getInstance
 // A w x h picture at root + name (folders are made as needed).
 inline void writePicture(const std::string& root, const std::string& name, int w, int h,
                          stage::Color4B color = stage::Color4B(200, 120, 220, 255)) {
-    const std::string path = root + name;
-    stage::FileUtils::getInstance()->createDirectory(path.substr(0, path.find_last_of('/')));
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = color.r;
-        pixels[i + 1] = color.g;
-        pixels[i + 2] = color.b;
-        pixels[i + 3] = color.a;
-    }
-    stage::Image image;
-    image.initWithRawData(pixels.data(), w, h, false);
-    image.saveToFile(path);
+    test_support::writeSolidPng(root + name, w, h, color);
 }
 
 inline bool endsWith(const std::string& text, const std::string& tail) {

@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "stage.h"
+#include "support/pictures.h"
 #include "support/headless.h"
 
 namespace paint_test {
 
-// Straight-alpha colour of the pixel at (x, y), y counted from the top as in a picture file.
-using PixelFn = std::function<stage::Color4B(int x, int y)>;
-
-inline std::vector<uint8_t> rasterize(int w, int h, const PixelFn& fn)
-{
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const stage::Color4B c = fn(x, y);
-            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    return rgba;
-}
+using test_support::PixelFn;
+using test_support::rasterize;
 
 // Autoreleased; whatever shows it keeps it alive.
 inline stage::Texture2D* makeTexture(int w, int h, const PixelFn& fn)
@@ -56,12 +42,7 @@ inline stage::Sprite* makeSprite(int w, int h, const PixelFn& fn)
 inline void writePicture(const std::string& root, const std::string& name, int w, int h,
                          const PixelFn& fn)
 {
-    const std::filesystem::path path = std::filesystem::path(root) / name;
-    std::filesystem::create_directories(path.parent_path());
-    const std::vector<uint8_t> rgba = rasterize(w, h, fn);
-    stage::Image image;
-    ASSERT_TRUE(image.initWithRawData(rgba.data(), w, h, false));
-    ASSERT_TRUE(image.saveToFile(path.string())) << path;
+    test_support::writePng((std::filesystem::path(root) / name).string(), w, h, fn);
 }
 
 // Inside the ellipse that fills a w x h picture (pixel centres).

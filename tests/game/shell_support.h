@@ -9,6 +9,7 @@
 #include "Depends/extend/KDDialog.h"
 #include "framework/DisplayMetrics.h"
 #include "stage.h"
+#include "support/pictures.h"
 
 namespace shell_test {
 
@@ -41,18 +42,8 @@ inline std::string writePopupLayout(const std::string& folder) {
 // A PNG of one colour, w x h, at folder + name. Returns the full path.
 inline std::string writePicture(const std::string& folder, const std::string& name, int w, int h,
                                 stage::Color4B color) {
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = color.r;
-        rgba[i + 1] = color.g;
-        rgba[i + 2] = color.b;
-        rgba[i + 3] = color.a;
-    }
-    stage::Image* image = new stage::Image();
-    image->initWithRawData(rgba.data(), w, h, false);
     const std::string path = folder + name;
-    image->saveToFile(path);
-    image->release();
+    test_support::writeSolidPng(path, w, h, color);
     return path;
 }
 

@@ -7,23 +7,15 @@
 
 #include "Depends/extend/KDTargetRectSprite.h"
 #include "stage.h"
+#include "support/pictures.h"
 
 namespace touch_test {
 
 // A w x h picture of one colour, saved as PNG into `dir`; returns its full path.
 inline std::string makePicture(const std::string& dir, const std::string& name, int w, int h,
                                stage::Color4B color = stage::Color4B(255, 0, 0, 255)) {
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = color.r;
-        pixels[i + 1] = color.g;
-        pixels[i + 2] = color.b;
-        pixels[i + 3] = color.a;
-    }
-    stage::Image image;
-    image.initWithRawData(pixels.data(), w, h, false);
     const std::string path = dir + name + ".png";
-    image.saveToFile(path);
+    test_support::writeSolidPng(path, w, h, color);
     return path;
 }
 
