@@ -22,4 +22,7 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height);
 // BM_PhotoSave/<size>.
 void photoSave(benchmark::State& state, int width, int height);
 
+// BM_GalleryOpen/<cold|warm>/<size>: 200 photos.
+void galleryOpen(benchmark::State& state, bool cold, int width, int height);
+
 }  // namespace bench

@@ -23,6 +23,8 @@ STARTUP_MS = 250.0
 MAKEOVER_MIB = 200.0
 SOAK_MIB = 300.0
 PHOTO_MS = 30.0
+GALLERY_FIRST_ROW_MS = 150.0
+GALLERY_FRAME_MS = 33.0
 
 
 def load(path):
@@ -151,6 +153,16 @@ def photo_figures(table, found):
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
 
 
+def gallery_figures(table, found):
+    for kind in ("cold", "warm"):
+        entry = found.get(f"BM_GalleryOpen/{kind}/1080x1920")
+        extra = {"worst": counter(entry, "first_row_worst_ms"), "frames": counter(entry, "frames")}
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/first_row", counter(entry, "first_row_ms"),
+                  GALLERY_FIRST_ROW_MS, below(f"{GALLERY_FIRST_ROW_MS:g}ms"), extra=extra)
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/max_frame", counter(entry, "max_frame_ms"),
+                  GALLERY_FRAME_MS, below(f"{GALLERY_FRAME_MS:g}ms"), extra={"p99": counter(entry, "p99_ms")})
+
+
 def sprite_figures(table, found):
     ours = time_of(found.get("BM_SpritesBatched/1000"))
     sdl = time_of(found.get("BM_SpritesSdlRenderer/1000"))
@@ -207,6 +219,7 @@ def main():
     frame_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    gallery_figures(table, found)
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)

@@ -53,11 +53,11 @@ void fitInto(Sprite* sprite, const Size& box) {
     sprite->setScale(std::min(box.width / picture.width, box.height / picture.height));
 }
 
-RefPtr<Texture2D> textureOf(const PhotoLoader::Result& r) {
+// A new texture held only by the returned pointer.
+RefPtr<Texture2D> newTexture() {
     auto* raw = new Texture2D();
     RefPtr<Texture2D> texture(raw);
-    raw->release();  // the RefPtr holds the only reference now
-    if (!raw->initWithData(r.rgba.data(), r.width, r.height)) return nullptr;
+    raw->release();
     return texture;
 }
 
@@ -105,7 +105,7 @@ bool GalleryLayer::init() {
     m_fRowStep = m_cellSize.height + kSpacing;
     m_fGridTop = m_screen.height * kGridTopShare;
 
-    const Size inner(m_cellSize.width - 2 * kFrameBorder, m_cellSize.height - 2 * kFrameBorder);
+    const Size inner = innerSize();
     const int thumbW = int(std::lround(inner.width * m_fPixelsPerUnit));
     const int thumbH = int(std::lround(inner.height * m_fPixelsPerUnit));
     m_pLoader = std::make_unique<PhotoLoader>(m_strFolder, PhotoLoader::cacheFolder(), thumbW, thumbH,
@@ -186,30 +186,49 @@ void GalleryLayer::layoutCells() {
     const float height = std::max(m_fGridTop, kSpacing + rows * m_fRowStep);
     m_pScroll->setContentSize(Size(m_screen.width, height));
     m_pScroll->setContentOffset(Vec2(0, m_pScroll->minContainerOffset().y));
+    // Cells are made when their row comes near the screen (makeCell), so a large album costs
+    // no more to open than a small one.
+    m_vCells.assign(m_vPhotos.size(), Cell{});
+}
 
-    const Size inner(m_cellSize.width - 2 * kFrameBorder, m_cellSize.height - 2 * kFrameBorder);
-    for (size_t i = 0; i < m_vPhotos.size(); ++i) {
-        const int row = int(i) / kColumns, column = int(i) % kColumns;
-        Node* cell = Node::create();
-        cell->setName("gallery_photo");
-        cell->setContentSize(m_cellSize);
-        cell->setAnchorPoint(Vec2(0.5f, 0.5f));
-        cell->setIgnoreAnchorPointForPosition(false);
-        cell->setPosition(Vec2(kSideMargin + m_cellSize.width / 2 + column * (m_cellSize.width + kSpacing),
-                               height - kSpacing / 2 - m_cellSize.height / 2 - row * m_fRowStep));
-        cell->setVisible(false);
-        const Vec2 centre(m_cellSize.width / 2, m_cellSize.height / 2);
-        if (Node* blank = sizedPicture(kBlank, kBlankInsets, inner)) {
-            blank->setPosition(centre);
-            cell->addChild(blank, 0);
-        }
-        if (Node* frame = sizedPicture(kFrame, kFrameInsets, m_cellSize)) {
-            frame->setPosition(centre);
-            cell->addChild(frame, 2);
-        }
-        m_pContainer->addChild(cell);
-        m_vCells.push_back(Cell{cell, nullptr, Cell::State::Empty});
+Node* GalleryLayer::makeCell(int index) {
+    Cell& cell = m_vCells[size_t(index)];
+    if (cell.node) return cell.node;
+    const float height = m_pScroll->getContentSize().height;
+    const int row = index / kColumns, column = index % kColumns;
+    Node* node = Node::create();
+    node->setName("gallery_photo");
+    node->setContentSize(m_cellSize);
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setIgnoreAnchorPointForPosition(false);
+    node->setPosition(Vec2(kSideMargin + m_cellSize.width / 2 + column * (m_cellSize.width + kSpacing),
+                           height - kSpacing / 2 - m_cellSize.height / 2 - row * m_fRowStep));
+    const Vec2 centre(m_cellSize.width / 2, m_cellSize.height / 2);
+    if (Node* blank = sizedPicture(kBlank, kBlankInsets, innerSize())) {
+        blank->setPosition(centre);
+        node->addChild(blank, 0);
     }
+    if (Node* frame = sizedPicture(kFrame, kFrameInsets, m_cellSize)) {
+        frame->setPosition(centre);
+        node->addChild(frame, 2);
+    }
+    // Drawn in index order, so the scene graph matches the grid's reading order.
+    m_pContainer->addChild(node, index);
+    cell.node = node;
+    return node;
+}
+
+void GalleryLayer::dropCell(int index) {
+    Cell& cell = m_vCells[size_t(index)];
+    if (cell.node) cell.node->removeFromParent();
+    cell.node = nullptr;
+    cell.thumb = nullptr;
+    // A broken photo stays known as broken; anything else is asked for again when it returns.
+    if (cell.state != Cell::State::Broken) cell.state = Cell::State::Empty;
+}
+
+Size GalleryLayer::innerSize() const {
+    return Size(m_cellSize.width - 2 * kFrameBorder, m_cellSize.height - 2 * kFrameBorder);
 }
 
 void GalleryLayer::buildPhotoView() {
@@ -265,6 +284,24 @@ void GalleryLayer::onExit() {
 void GalleryLayer::update(float) {
     refreshVisibleCells(false);
     takeLoadedPictures();
+    continueUpload();
+}
+
+void GalleryLayer::continueUpload() {
+    if (!m_pUpload) return;
+    Upload& u = *m_pUpload;
+    if (!isShowingPhoto() || m_vPhotos[size_t(m_iShown)].name != u.name) {
+        m_pUpload.reset();  // the photo it was for is not shown any more
+        return;
+    }
+    const int rows = std::min(kUploadRows, u.height - u.rowsDone);
+    u.texture->updateWithData(u.rgba.data() + size_t(u.rowsDone) * size_t(u.width) * 4, 0, u.rowsDone, u.width, rows);
+    u.rowsDone += rows;
+    if (u.rowsDone < u.height) return;
+    RefPtr<Texture2D> texture = u.texture;
+    m_pUpload.reset();
+    placeBigPhoto(texture.get(), 0);
+    m_bFullShown = true;
 }
 
 void GalleryLayer::visibleRows(int& first, int& last) const {
@@ -291,15 +328,29 @@ void GalleryLayer::refreshVisibleCells(bool force) {
     const int wantFrom = std::max(0, first - kRowsAhead), wantTo = std::min(rows - 1, last + kRowsAhead);
     const int keepFrom = first - kRowsKept, keepTo = last + kRowsKept;
 
+    // Far off screen a cell goes with its texture; it comes back from the cache when needed.
+    for (size_t i = 0; i < m_vCells.size(); ++i) {
+        const int row = int(i) / kColumns;
+        Cell& cell = m_vCells[i];
+        if (row < keepFrom || row > keepTo) {
+            if (cell.node || cell.state == Cell::State::Asked) dropCell(int(i));
+        } else if (cell.node) {
+            cell.node->setVisible(row >= wantFrom && row <= wantTo);
+        }
+        // What is no longer wanted leaves the queue below.
+        if (cell.state == Cell::State::Asked && (row < wantFrom || row > wantTo)) cell.state = Cell::State::Empty;
+    }
+
     std::vector<PhotoLoader::Request> wanted;
     auto want = [&](int row) {
         for (int c = 0; c < kColumns; ++c) {
-            const size_t i = size_t(row * kColumns + c);
-            if (i >= m_vCells.size()) return;
-            Cell& cell = m_vCells[i];
+            const int i = row * kColumns + c;
+            if (size_t(i) >= m_vCells.size()) return;
+            makeCell(i)->setVisible(true);
+            Cell& cell = m_vCells[size_t(i)];
             if (cell.state == Cell::State::Empty || cell.state == Cell::State::Asked) {
                 cell.state = Cell::State::Asked;
-                wanted.push_back({m_vPhotos[i], PhotoLoader::Kind::Thumbnail});
+                wanted.push_back({m_vPhotos[size_t(i)], PhotoLoader::Kind::Thumbnail});
             }
         }
     };
@@ -307,29 +358,6 @@ void GalleryLayer::refreshVisibleCells(bool force) {
     for (int r = first; r <= last; ++r) want(r);
     if (last + 1 <= wantTo) want(last + 1);
     if (first - 1 >= wantFrom) want(first - 1);
-
-    for (size_t i = 0; i < m_vCells.size(); ++i) {
-        const int row = int(i) / kColumns;
-        Cell& cell = m_vCells[i];
-        cell.node->setVisible(row >= wantFrom && row <= wantTo);
-        const bool keep = row >= keepFrom && row <= keepTo;
-        if (!keep && cell.thumb) {
-            // Far off screen: the texture goes, and comes back from the cache when needed.
-            cell.thumb->removeFromParent();
-            cell.thumb = nullptr;
-            cell.state = Cell::State::Empty;
-        } else if (!keep && cell.state == Cell::State::Asked) {
-            cell.state = Cell::State::Empty;  // dropped from the queue below
-        }
-    }
-    // Requests for rows that are no longer wanted are dropped with the old queue; their cells
-    // are still "Asked" only when they are in the new one.
-    for (size_t i = 0; i < m_vCells.size(); ++i) {
-        const int row = int(i) / kColumns;
-        if (m_vCells[i].state == Cell::State::Asked && (row < wantFrom || row > wantTo)) {
-            m_vCells[i].state = Cell::State::Empty;
-        }
-    }
     m_pLoader->setQueue(wanted);
 }
 
@@ -350,23 +378,31 @@ void GalleryLayer::takeLoadedPictures() {
             }
             continue;
         }
-        RefPtr<Texture2D> texture = textureOf(r);
-        if (!texture) continue;
-        if (r.kind == PhotoLoader::Kind::Thumbnail) {
-            showThumbnail(index, texture.get());
-        } else if (index == m_iShown) {
-            placeBigPhoto(texture.get(), 0);
-            m_bFullShown = true;
+        if (r.kind == PhotoLoader::Kind::Full) {
+            if (index != m_iShown) continue;
+            // A whole photo is several megabytes: one upload would stall a frame, so it goes
+            // in strips (continueUpload), and the thumbnail stands in meanwhile.
+            auto upload = std::make_unique<Upload>();
+            upload->texture = newTexture();
+            if (!upload->texture->initEmpty(r.width, r.height)) continue;
+            upload->name = r.name;
+            upload->rgba = std::move(r.rgba);
+            upload->width = r.width;
+            upload->height = r.height;
+            m_pUpload = std::move(upload);
+            continue;
         }
+        RefPtr<Texture2D> texture = newTexture();
+        if (texture->initWithData(r.rgba.data(), r.width, r.height)) showThumbnail(index, texture.get());
     }
 }
 
 void GalleryLayer::showThumbnail(int index, Texture2D* texture) {
     Cell& cell = m_vCells[size_t(index)];
-    if (cell.state != Cell::State::Asked) return;  // scrolled far away meanwhile
+    if (cell.state != Cell::State::Asked || !cell.node) return;  // scrolled far away meanwhile
     Sprite* thumb = Sprite::createWithTexture(texture);
     if (!thumb) return;
-    fitInto(thumb, Size(m_cellSize.width - 2 * kFrameBorder, m_cellSize.height - 2 * kFrameBorder));
+    fitInto(thumb, innerSize());
     thumb->setPosition(Vec2(m_cellSize.width / 2, m_cellSize.height / 2));
     cell.node->addChild(thumb, 1);
     cell.thumb = thumb;
@@ -419,7 +455,7 @@ void GalleryLayer::onGridTouchEnded(Touch* touch, Event* event) {
     if (touch->getLocation().distance(m_touchStart) >= kTapSlop) return;  // a scroll
     for (size_t i = 0; i < m_vCells.size(); ++i) {
         Node* cell = m_vCells[i].node;
-        if (!cell->isVisible()) continue;
+        if (!cell || !cell->isVisible()) continue;
         const Vec2 p = cell->convertToNodeSpace(touch->getLocation());
         if (Rect(0, 0, m_cellSize.width, m_cellSize.height).containsPoint(p)) {
             KDAudioPlayer::getInstance()->playEffect(kTapSound);
@@ -440,7 +476,8 @@ void GalleryLayer::openPhoto(int index) {
     m_pGridView->setVisible(false);
     Cell& cell = m_vCells[size_t(index)];
     placeBigPhoto(cell.thumb ? cell.thumb->getTexture() : nullptr, from);
-    m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Full});
+    // A photo already known to be broken has been reported once; it is not tried again.
+    if (cell.state != Cell::State::Broken) m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Full});
     if (cell.state == Cell::State::Empty) {
         cell.state = Cell::State::Asked;
         m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Thumbnail});

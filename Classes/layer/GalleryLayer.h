@@ -32,6 +32,8 @@ public:
     // How far a finger travels sideways on the big photo to go to the next one.
     static constexpr float kSwipeDistance = 70;
     static constexpr float kTapSlop = 12;
+    // A whole photo goes to the GPU a strip of this many pixel rows per frame.
+    static constexpr int kUploadRows = 384;
 
     static GalleryLayer* create();
     bool init() override;
@@ -54,6 +56,7 @@ public:
     // Whether the big photo shows the whole decoded photo (not just its thumbnail).
     bool isFullPhotoShown() const { return m_bFullShown; }
     bool isDeleteOffered() const;
+    // The cell of a photo, while its row is near the screen (null otherwise).
     stage::Node* getCell(int index) const;
     stage::ScrollView* getScrollView() const { return m_pScroll; }
     PhotoLoader* getLoader() const { return m_pLoader.get(); }
@@ -68,7 +71,7 @@ public:
 protected:
     GalleryLayer() = default;
     struct Cell {
-        stage::Node* node = nullptr;        // child of the grid's container
+        stage::Node* node = nullptr;        // child of the grid's container, while near the screen
         stage::Sprite* thumb = nullptr;     // child of node, or null
         enum class State { Empty, Asked, Shown, Broken } state = State::Empty;
     };
@@ -78,10 +81,14 @@ protected:
     void buildPhotoView();
     void buildEmptyAlbum();
     void layoutCells();
+    stage::Node* makeCell(int index);
+    void dropCell(int index);
+    stage::Size innerSize() const;
     // The rows [first, last] that lie on screen now.
     void visibleRows(int& first, int& last) const;
     void refreshVisibleCells(bool force);
     void takeLoadedPictures();
+    void continueUpload();
     void showThumbnail(int index, stage::Texture2D* texture);
     void placeBigPhoto(stage::Texture2D* texture, int slideFrom);
     void updateArrows();
@@ -100,6 +107,14 @@ protected:
     std::vector<album::Photo> m_vPhotos;
     std::vector<Cell> m_vCells;
     std::unique_ptr<PhotoLoader> m_pLoader;
+    // The whole photo on its way to the GPU, strip by strip.
+    struct Upload {
+        std::string name;
+        stage::RefPtr<stage::Texture2D> texture;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0, rowsDone = 0;
+    };
+    std::unique_ptr<Upload> m_pUpload;
 
     stage::Size m_screen;
     stage::Size m_cellSize;

@@ -12,9 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "Depends/extend/KDDialog.h"
 #include "SystemFuction/STSystemFunction.h"
 #include "SystemFuction/SystemFunctionManager.h"
+#include "framework/DisplayMetrics.h"
+#include "layer/GrownUpsGate.h"
 #include "stage.h"
+#include "support/headless.h"
 
 namespace gallery_test {
 
@@ -25,6 +29,31 @@ struct AlbumPlatform : STSystemFunction {
     void showMoreGame() override {}
     void newsBlast() override {}
     void endSession() override {}
+};
+
+// The screens' set-up: the launch's metrics and dialogs, an album under the test's folder, and
+// the corner's gate closed before and after.
+class ScreenTest : public test_support::HeadlessTest {
+public:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        pavoFramework::applyDisplayMetrics(pavoFramework::computeDisplayMetrics(
+            frameSize(), stage::Size(640, 960), false, stage::TargetPlatform::LINUX, 0));
+        kids::KDDialog::m_strStudioJsonPath = "config/popup.json";
+        kids::KDDialog::DefaultInitType = kids::KDDialog::kInitTypeStudio;
+        platform.root = scratchDir() + "pictures";
+        album = platform.root + "/Glimmerly";
+        SystemFunctionManager::getInstance()->registerPlatform(&platform);
+        GrownUpsGate::close();
+    }
+    void TearDown() override {
+        GrownUpsGate::close();
+        SystemFunctionManager::getInstance()->unregisterPlatform(&platform);
+        HeadlessTest::TearDown();
+    }
+
+    AlbumPlatform platform;
+    std::string album;
 };
 
 // The bytes of a w x h JPEG of one colour.
