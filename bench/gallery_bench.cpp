@@ -74,6 +74,22 @@ GalleryLayer* runningGallery() {
 
 }  // namespace
 
+bool showGallery(GameBench& game) {
+    if (!game.showHome()) return false;
+    const std::string album = CFSystemFunction().getAlbumFolder(GalleryLayer::kAlbumName);
+    const stage::Size frame = game.view()->getFrameSize();
+    if (album.empty() || !fillAlbum(album, int(frame.width), int(frame.height))) return false;
+    PhotoLoader::setCacheFolder(fs::path(album).parent_path().string() + "/thumbs");
+    if (!game.tapNode(stage::ui::seekWidgetByName(stage::Director::getInstance()->getRunningScene(),
+                                                  "home_btn_gallery")))
+        return false;
+    game.frame();
+    GalleryLayer* gallery = runningGallery();
+    for (int i = 0; gallery && i < kMaxWaitFrames && !gallery->getLoader()->isIdle(); ++i) game.frame();
+    game.frames(2);
+    return gallery != nullptr && gallery->isThumbnailShown(0);
+}
+
 void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
     GameBench game(width, height);
     if (!game.ok() || !game.showHome()) {

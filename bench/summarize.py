@@ -105,7 +105,7 @@ def counter(entry, key):
 
 
 def frame_figures(table, found):
-    views = ("home", "hand", "closeup", "decorate", "show")
+    views = ("home", "hand", "closeup", "decorate", "show", "gallery")
     names = [f"BM_Frame/{v}/{s}" for s in ("720x1280", "1080x1920") for v in views]
     for name in names:
         entry = found.get(name)

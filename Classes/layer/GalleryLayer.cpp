@@ -34,6 +34,7 @@ constexpr float kFrameBorder = 10;
 constexpr float kGridTopShare = 0.85f;  // the bar with home and back lies above
 constexpr float kSlideTime = 0.18f;
 constexpr int kBackdropOpacity = 235;
+constexpr int kBlankTag = 1;
 
 // Nine-slice insets of the frame pictures (see the picture generator).
 const Rect kFrameInsets(36, 36, 24, 24);
@@ -206,7 +207,7 @@ Node* GalleryLayer::makeCell(int index) {
     const Vec2 centre(m_cellSize.width / 2, m_cellSize.height / 2);
     if (Node* blank = sizedPicture(kBlank, kBlankInsets, innerSize())) {
         blank->setPosition(centre);
-        node->addChild(blank, 0);
+        node->addChild(blank, 0, kBlankTag);
     }
     if (Node* frame = sizedPicture(kFrame, kFrameInsets, m_cellSize)) {
         frame->setPosition(centre);
@@ -405,6 +406,8 @@ void GalleryLayer::showThumbnail(int index, Texture2D* texture) {
     fitInto(thumb, innerSize());
     thumb->setPosition(Vec2(m_cellSize.width / 2, m_cellSize.height / 2));
     cell.node->addChild(thumb, 1);
+    // The photo covers the blank; not drawing it saves filling that area twice.
+    if (Node* blank = cell.node->getChildByTag(kBlankTag)) blank->setVisible(false);
     cell.thumb = thumb;
     cell.state = Cell::State::Shown;
     // The thumbnail of the photo shown big stands in until the whole photo is decoded.
