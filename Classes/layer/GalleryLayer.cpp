@@ -443,6 +443,8 @@ bool GalleryLayer::onGridTouchBegan(Touch* touch, Event* event) {
     if (!Rect(0, 0, m_screen.width, m_fGridTop).containsPoint(local)) return false;
     m_touchStart = touch->getLocation();
     m_bGridTouch = true;
+    // A touch that stops a gliding grid only stops it; it does not open a photo as well.
+    m_bStopsGlide = m_pScroll->isCoasting() || m_pScroll->isAnimating();
     m_pScroll->onTouchBegan(touch, event);
     return true;
 }
@@ -455,7 +457,7 @@ void GalleryLayer::onGridTouchEnded(Touch* touch, Event* event) {
     if (!m_bGridTouch) return;
     m_bGridTouch = false;
     m_pScroll->onTouchEnded(touch, event);
-    if (touch->getLocation().distance(m_touchStart) >= kTapSlop) return;  // a scroll
+    if (m_bStopsGlide || touch->getLocation().distance(m_touchStart) >= kTapSlop) return;  // a scroll
     for (size_t i = 0; i < m_vCells.size(); ++i) {
         Node* cell = m_vCells[i].node;
         if (!cell || !cell->isVisible()) continue;

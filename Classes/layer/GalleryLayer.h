@@ -138,6 +138,7 @@ protected:
     stage::ui_support::OwnTouchListener m_photoTouch;  // at the big photo's backdrop
     stage::Vec2 m_touchStart;
     bool m_bGridTouch = false;
+    bool m_bStopsGlide = false;
     int m_iFirstRow = -1, m_iLastRow = -1;
     int m_iShown = -1;
     bool m_bFullShown = false;

@@ -209,6 +209,24 @@ TEST_F(GalleryScreenTest, ALargeAlbumHoldsThumbnailsOnlyNearTheScreen) {
     EXPECT_GT(nearTop, 0);
     EXPECT_LT(nearTop, 30);
 
+    // A quick flick makes the grid glide; the touch that stops it opens nothing.
+    touchDown(320, 300);
+    step(1);
+    touchMove(320, 450);
+    step(1);
+    touchMove(320, 600);
+    touchUp(320, 600);
+    step(2);
+    ASSERT_TRUE(gallery->getScrollView()->isCoasting());
+    tap(320, 400);
+    step(1);
+    EXPECT_FALSE(gallery->isShowingPhoto());
+    tap(320, 400);
+    step(1);
+    EXPECT_TRUE(gallery->isShowingPhoto()) << "the next tap opens one";
+    pressBack();
+    step(1);
+
     // To the very end: the last row gets its thumbnails, the first rows give theirs back.
     ScrollView* grid = gallery->getScrollView();
     grid->setContentOffset(Vec2(0, grid->maxContainerOffset().y));
