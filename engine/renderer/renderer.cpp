@@ -124,6 +124,8 @@ struct Renderer::Impl {
     Target screen;
     bool screenSet = false;
     std::vector<Target> targets;  // pushed canvases, persisting across render() calls
+    // The canvases pushed by the queued commands so far, so that a pop knows what it closes.
+    std::vector<RefPtr<RenderTexture>> queuedTargets;
 
     // GL objects, made on first use (the renderer exists before any GL context).
     GLuint vbo = 0, ibo = 0;
@@ -534,6 +536,16 @@ void Renderer::addCustom(const std::function<void()>& fn) {
 
 void Renderer::pushRenderTarget(RenderTexture* target) {
     if (!target) return;
+    Queue& q = m_impl->queue;
+    // Drawing into the canvas that was just closed reopens it instead: the dabs of a stroke,
+    // each drawn between its own begin and end, then batch into one draw.
+    if (!q.commands.empty() && q.commands.back().kind == Kind::PopTarget &&
+        q.commands.back().target == target) {
+        q.commands.pop_back();
+        m_impl->queuedTargets.emplace_back(target);
+        return;
+    }
+    m_impl->queuedTargets.emplace_back(target);
     Command c;
     c.kind = Kind::PushTarget;
     c.target = target;
@@ -544,6 +556,12 @@ void Renderer::pushRenderTarget(RenderTexture* target) {
 void Renderer::popRenderTarget() {
     Command c;
     c.kind = Kind::PopTarget;
+    // Only compared with the next push, never drawn into: the pop's own canvas, when known.
+    if (!m_impl->queuedTargets.empty()) {
+        c.target = m_impl->queuedTargets.back().get();
+        m_impl->queue.holds.emplace_back(c.target);
+        m_impl->queuedTargets.pop_back();
+    }
     m_impl->queue.commands.push_back(c);
 }
 
@@ -654,6 +672,7 @@ void Renderer::endFrame(bool waitWithoutFences) {
 
 void Renderer::clearQueue() {
     m_impl->queue.clear();
+    m_impl->queuedTargets.clear();
 }
 
 bool Renderer::isQueueEmpty() const {
