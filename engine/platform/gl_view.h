@@ -65,6 +65,14 @@ public:
     Image* captureFrame();
     // Costs one read-back per frame; meant for screenshots of windowed runs.
     void setKeepLastFrame(bool keep);
+    // The window system lost the shown picture (uncovered, exposed): the next frame must be drawn
+    // even when nothing in the scene changed. takeRedrawRequest answers once per request.
+    void requestRedraw() { m_redrawRequested = true; }
+    bool takeRedrawRequest() {
+        const bool asked = m_redrawRequested;
+        m_redrawRequested = false;
+        return asked;
+    }
     // Makes this view's GL context current again (after another context was used).
     void makeCurrent();
     // Sets the GL viewport for drawing to the screen.
@@ -88,6 +96,7 @@ private:
     bool m_mouseDown = false;
     bool m_inBackground = false;
     bool m_keepLastFrame = false;
+    bool m_redrawRequested = false;
     Image* m_lastFrame = nullptr;  // owned; the copy made before the last swap
     std::function<void()> m_inputFeeder;
     Image* readBackBuffer() const;
