@@ -2,8 +2,8 @@
 
 #include "framework/DisplayMetrics.h"
 #include "layer/ItemCatalogue.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 using pavoFramework::CFValue;
 

@@ -1,9 +1,9 @@
 #include "layer/FoldMenu.h"
 
-#include "actions/actions.h"
-#include "base/log.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 namespace {
 const char* const kBoxPicture = "config/studio_ui/public/settings_box.png";

@@ -1,10 +1,10 @@
 #include "layer/SelectLayer.h"
 
 #include "Depends/extend/KDRefValue.h"
-#include "actions/actions.h"
+#include "stage/scene/actions.h"
 #include "layer/ItemCatalogue.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 SelectLayer* SelectLayer::create(const stage::Size& size) {
     auto* panel = new SelectLayer();

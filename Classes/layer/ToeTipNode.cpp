@@ -1,7 +1,7 @@
 #include "layer/ToeTipNode.h"
 
-#include "actions/actions.h"
-#include "scene/sprite.h"
+#include "stage/scene/actions.h"
+#include "stage/scene/sprite.h"
 
 ToeTipNode* ToeTipNode::create() {
     auto* tip = new ToeTipNode();

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Depends/extend/KDAudioPlayer.h"
-#include "actions/actions.h"
-#include "base/log.h"
-#include "events/event_dispatcher.h"
-#include "events/event_listener.h"
-#include "events/touch.h"
-#include "scene/director.h"
-#include "scene/sprite.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/event_dispatcher.h"
+#include "stage/scene/event_listener.h"
+#include "stage/scene/touch.h"
+#include "stage/scene/director.h"
+#include "stage/scene/sprite.h"
 
 namespace {
 const char* const kHintName = "hand";

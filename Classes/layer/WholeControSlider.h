@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
 
 namespace stage {
 class Event;

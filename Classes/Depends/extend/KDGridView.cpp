@@ -7,13 +7,13 @@
 #include "Depends/extend/KDAdapter.h"
 #include "Depends/extend/KDGridViewScrollCallback.h"
 #include "Depends/extend/KDRefValue.h"
-#include "actions/actions.h"
-#include "base/log.h"
-#include "events/event_dispatcher.h"
-#include "events/event_listener.h"
-#include "events/touch.h"
-#include "scene/director.h"
-#include "ui/menu.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/event_dispatcher.h"
+#include "stage/scene/event_listener.h"
+#include "stage/scene/touch.h"
+#include "stage/scene/director.h"
+#include "stage/ui/menu.h"
 
 namespace kids {
 

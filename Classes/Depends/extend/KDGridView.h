@@ -15,9 +15,9 @@
 #include <functional>
 #include <vector>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
-#include "ui/scroll_view.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
+#include "stage/ui/scroll_view.h"
 
 namespace stage {
 class Event;
