@@ -6,7 +6,7 @@
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"

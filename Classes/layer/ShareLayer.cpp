@@ -4,7 +4,7 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 
 using namespace stage;

@@ -2,7 +2,7 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDRefValue.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "stage/scene/actions.h"
 #include "stage/base/log.h"
 #include "framework/DisplayMetrics.h"
