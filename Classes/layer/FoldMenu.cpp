@@ -13,12 +13,7 @@ const char* const kUnfoldedPicture = "config/studio_ui/public/public_btn_setting
 
 FoldMenu* FoldMenu::create(stage::Menu* items) {
     auto* menu = new FoldMenu();
-    if (menu->initWithMenu(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return stage::finishCreate(menu, menu->initWithMenu(items));
 }
 
 FoldMenu::~FoldMenu() = default;

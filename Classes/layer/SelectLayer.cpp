@@ -8,12 +8,7 @@
 
 SelectLayer* SelectLayer::create(const stage::Size& size) {
     auto* panel = new SelectLayer();
-    if (panel->initWithSize(size)) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    return stage::finishCreate(panel, panel->initWithSize(size));
 }
 
 bool SelectLayer::initWithSize(const stage::Size& size) {

@@ -12,7 +12,7 @@
 #include "layer/NailNode.h"
 #include "layer/SelectLayer.h"
 #include "layer/UIRotateScrollPan.h"
-#include "stage/renderer/render_texture.h"
+#include "stage/scene/render_texture.h"
 #include "stage/scene/sprite.h"
 #include "stage/ui/layout_reader.h"
 
@@ -59,12 +59,7 @@ stage::Sprite* spriteOrEmpty(const std::string& file) {
 
 SingleFingerBase* SingleFingerBase::create() {
     auto* workspace = new SingleFingerBase();
-    if (workspace->init()) {
-        workspace->autorelease();
-        return workspace;
-    }
-    delete workspace;
-    return nullptr;
+    return stage::finishCreate(workspace, workspace->init());
 }
 
 SingleFingerBase::~SingleFingerBase() {

@@ -5,12 +5,7 @@
 
 ToeTipNode* ToeTipNode::create() {
     auto* tip = new ToeTipNode();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return stage::finishCreate(tip, tip->init());
 }
 
 bool ToeTipNode::init() {

@@ -58,7 +58,9 @@ TEST(ScriptParser, DragGoesDownMovesOncePerFrameAlongTheLineAndLiftsAtTheEnd) {
     float lastX = 100;
     for (const ScriptCommand& command : c) {
         EXPECT_EQ(1, command.line);
-        if (command.kind == Kind::Wait) EXPECT_EQ(1, command.frames);
+        if (command.kind == Kind::Wait) {
+            EXPECT_EQ(1, command.frames);
+        }
         if (command.kind != Kind::Move) continue;
         ++moves;
         EXPECT_EQ(1, command.finger);

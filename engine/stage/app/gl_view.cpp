@@ -41,6 +41,11 @@ void GLView::updateScale() {
     m_viewport = Rect((m_frameSize.width - w) / 2, (m_frameSize.height - h) / 2, w, h);
 }
 
+Rect GLView::getViewportInPixels() const {
+    if (m_viewport.size.width > 0 && m_viewport.size.height > 0) return m_viewport;
+    return Rect(0, 0, m_frameSize.width, m_frameSize.height);
+}
+
 Size GLView::getVisibleSize() const {
     if (m_policy == ResolutionPolicy::NO_BORDER && m_scaleX > 0 && m_scaleY > 0) {
         return Size(m_frameSize.width / m_scaleX, m_frameSize.height / m_scaleY);

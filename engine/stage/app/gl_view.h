@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "stage/base/ref.h"
 #include "stage/base/types.h"
+#include "stage/renderer/view.h"
 
 namespace stage {
 
@@ -17,7 +17,7 @@ enum class ResolutionPolicy : int { EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2 }
 
 class Image;
 
-class GLView : public Ref {
+class GLView : public View {
 public:
     // A window of w x h pixels titled `title`; headless uses the offscreen driver.
     // Returns null (and logs) when no GL context can be made.
@@ -67,8 +67,8 @@ public:
     void setKeepLastFrame(bool keep);
     // Makes this view's GL context current again (after another context was used).
     void makeCurrent();
-    // Sets the GL viewport for drawing to the screen.
-    void applyViewport() const;
+    // Where the design area lies on the frame, in pixels from the bottom left.
+    Rect getViewportInPixels() const;
 
 private:
     GLView() = default;

@@ -28,6 +28,11 @@ Ref* Ref::autorelease() {
     return this;
 }
 
+void Ref::keepAliveUntilFrameEnd() {
+    retain();
+    autorelease();
+}
+
 // The pool is a process-wide singleton that is never destroyed, so objects released at exit
 // never find it gone.
 struct AutoreleasePool::Impl {

@@ -16,6 +16,10 @@ public:
     void release();
     // Hands one reference to the current autorelease pool. Returns this for chaining.
     Ref* autorelease();
+    // Keeps this object alive until the current frame ends, however many references are
+    // dropped before then: for an object that is removed or replaced from inside one of its
+    // own callbacks, so the callback returns through a live object.
+    void keepAliveUntilFrameEnd();
     unsigned int getReferenceCount() const { return m_refCount; }
 
     virtual ~Ref();
@@ -26,6 +30,20 @@ protected:
 private:
     unsigned int m_refCount = 1;
 };
+
+// The one ending of a two-phase create(): `object` was just made with new and `initialised`
+// tells whether its init succeeded. Returns it autoreleased, or releases it and returns null.
+//     Sprite* sprite = new Sprite();
+//     return finishCreate(sprite, sprite->initWithFile(file));
+template <class T>
+T* finishCreate(T* object, bool initialised) {
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 // Releases, at the end of each frame, every object handed to it during the frame.
 class AutoreleasePool {

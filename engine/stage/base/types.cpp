@@ -1,5 +1,6 @@
 #include "stage/base/types.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace stage {
@@ -28,6 +29,20 @@ AffineTransform AffineTransform::concat(const AffineTransform& in) const {
     r.tx = a * in.tx + c * in.ty + tx;
     r.ty = b * in.tx + d * in.ty + ty;
     return r;
+}
+
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    const float x0 = r.origin.x, y0 = r.origin.y;
+    const float x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+    const Vec2 corners[4] = {apply(Vec2(x0, y0)), apply(Vec2(x1, y0)), apply(Vec2(x0, y1)), apply(Vec2(x1, y1))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 AffineTransform AffineTransform::inverse() const {

@@ -76,6 +76,10 @@ struct AffineTransform {
     // Result applies `inner` first, then this: (this * inner).
     AffineTransform concat(const AffineTransform& inner) const;
     AffineTransform inverse() const;
+    // The axis-aligned bounds of the rectangle once transformed (all four corners).
+    Rect applyToRect(const Rect& rect) const;
+    // The same for the rectangle (0, 0, size), a node's own area.
+    Rect applyToRect(const Size& size) const { return applyToRect(Rect(0, 0, size.width, size.height)); }
     static const AffineTransform IDENTITY;
 };
 

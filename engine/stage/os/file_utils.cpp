@@ -198,51 +198,69 @@ bool FileUtils::createDirectory(const std::string& path) const {
 
 bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& content) const {
-    const std::string dir = parentOf(path);
-    std::string temp = path + ".tmp-XXXXXX";
-    std::vector<char> templ(temp.begin(), temp.end());
+FileUtils::DurableFile FileUtils::writeDurableFile(const std::string& pattern, const void* data,
+                                                   size_t size, unsigned int mode) const {
+    DurableFile out;
+    std::vector<char> templ(pattern.begin(), pattern.end());
     templ.push_back('\0');
-    const int fd = ::mkstemp(templ.data());
+    const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
+        out.failedStep = "create";
+        out.error = errno;
+        return out;
     }
-    temp = templ.data();
-    // mkstemp makes the file private; give it the mode an ordinary new file would get.
+    const std::string temp = templ.data();
+    // mkstemp makes the file private; give it the mode asked for.
+    ::fchmod(fd, mode_t(mode));
+    if (!writeAll(fd, static_cast<const char*>(data), size)) {
+        out.failedStep = "write";
+        out.error = errno;
+    } else if (::fsync(fd) != 0) {
+        out.failedStep = "fsync";
+        out.error = errno;
+    }
+    if (::close(fd) != 0 && !out.failedStep) {
+        out.failedStep = "close";
+        out.error = errno;
+    }
+    if (out.failedStep) {
+        ::unlink(temp.c_str());
+        return out;
+    }
+    out.path = temp;
+    return out;
+}
+
+void FileUtils::syncFolder(const std::string& folder) const {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& content) const {
+    // An ordinary new file's mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    const char* step = nullptr;
-    int err = 0;
-    if (!writeAll(fd, content.data(), content.size())) {
-        step = "write";
-        err = errno;
-    } else if (::fsync(fd) != 0) {
-        step = "fsync";
-        err = errno;
+    const DurableFile temp = writeDurableFile(path + ".tmp-XXXXXX", content.data(), content.size(), 0666 & ~mask);
+    if (temp.path.empty() && std::strcmp(temp.failedStep, "create") == 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(temp.error));
+        return false;
     }
-    if (::close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+    const char* step = temp.failedStep;
+    int err = temp.error;
+    if (!step && ::rename(temp.path.c_str(), path.c_str()) != 0) {
         step = "rename";
         err = errno;
+        ::unlink(temp.path.c_str());
     }
     if (step) {
-        ::unlink(temp.c_str());
         log("FileUtils: cannot write %s (%s failed: %s); the old file is kept", path.c_str(), step,
             std::strerror(err));
         return false;
     }
     // The rename is only durable once the folder itself is on disk.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncFolder(parentOf(path));
     return true;
 }
 

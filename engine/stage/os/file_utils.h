@@ -39,6 +39,21 @@ public:
     // the old or the new content, never a part.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
 
+    // The durable write itself, for callers that put the finished file in place their own way
+    // (a photo never replaces a file): the bytes go into a new file made from `pattern` (a path
+    // ending in "XXXXXX", in the folder the file will live in), written whole and fsynced, with
+    // `mode`. On failure the half-written file is gone and `failedStep` names what failed
+    // ("create", "write", "fsync" or "close") with `error` its errno.
+    struct DurableFile {
+        std::string path;  // "" when it failed
+        const char* failedStep = nullptr;
+        int error = 0;
+    };
+    DurableFile writeDurableFile(const std::string& pattern, const void* data, size_t size,
+                                 unsigned int mode) const;
+    // Makes a rename or link inside `folder` survive a power cut.
+    void syncFolder(const std::string& folder) const;
+
 private:
     std::string m_root;
     std::vector<std::string> m_searchPaths;

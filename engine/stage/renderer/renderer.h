@@ -16,8 +16,9 @@
 namespace stage {
 
 class GLProgram;
-class RenderTexture;
+class RenderTarget;
 class Texture2D;
+class View;
 
 struct V3F_C4B_T2F {
     float x, y, z;
@@ -40,7 +41,7 @@ public:
     // Runs fn at its place in the queue with the current target bound; fn may issue GL calls
     // and read getCurrentProjection().
     void addCustom(const std::function<void()>& fn);
-    void pushRenderTarget(RenderTexture* target);
+    void pushRenderTarget(RenderTarget* target);
     void popRenderTarget();
     // Clears the current target (queued).
     void addClear(const Color4F& color);
@@ -73,6 +74,9 @@ public:
 
     // Sets the screen target (framebuffer 0, viewport and design projection) for this frame.
     void beginFrame(const Color4F& clearColor);
+    // The screen drawn to, handed in by the director (not owned). Without one the screen is the
+    // current GL viewport, one unit a pixel.
+    void setView(View* view);
 
 private:
     struct Impl;

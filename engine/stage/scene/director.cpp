@@ -7,7 +7,7 @@
 #include "stage/base/log.h"
 #include "stage/base/ref.h"
 #include "stage/scene/event_dispatcher.h"
-#include "stage/app/gl_view.h"
+#include "stage/renderer/view.h"
 #include "stage/renderer/renderer.h"
 #include "stage/renderer/texture_cache.h"
 #include "stage/scene/scene.h"
@@ -44,11 +44,13 @@ Director::Director()
     m_scheduler->setSystemUpdate([actions](float dt) { actions->update(dt); });
 }
 
-void Director::setOpenGLView(GLView* view) {
+void Director::setView(View* view) {
+    m_glView = nullptr;  // setOpenGLView names it again when this is the GL window
     if (view == m_view) return;
     if (view) view->retain();
-    GLView* old = m_view;
+    View* old = m_view;
     m_view = view;
+    m_renderer->setView(view);
     if (old) old->release();
 }
 
@@ -156,6 +158,7 @@ void Director::applyPendingSceneChange() {
             if (!isInStack(old.get())) old->cleanup();
         }
         m_running = next;
+        m_eventDispatcher->setRunningScene(next.get());
         if (next) {
             next->onEnter();
             next->onEnterTransitionDidFinish();
@@ -228,6 +231,7 @@ void Director::reset() {
     m_eventDispatcher->cancelAllTouches();
     RefPtr<Scene> old = m_running;
     m_running = nullptr;
+    m_eventDispatcher->setRunningScene(nullptr);
     if (old && old->isRunning()) {
         old->onExitTransitionDidStart();
         old->onExit();

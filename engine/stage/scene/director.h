@@ -25,13 +25,19 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+class View;
 
 class Director {
 public:
     static Director* getInstance();
 
+    // The screen to draw on and read input from, handed in by the application (retained).
+    // setOpenGLView is the same for the real window and is defined with it in app/, so this
+    // layer never sees the window's type.
+    void setView(View* view);
+    View* getView() const { return m_view; }
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return m_view; }
+    GLView* getOpenGLView() const { return m_glView; }
 
     // --- scene stack ---
     void runWithScene(Scene* scene);
@@ -91,7 +97,8 @@ private:
     void dropScene(Scene* scene);
     bool isInStack(const Scene* scene) const;
 
-    GLView* m_view = nullptr;
+    View* m_view = nullptr;
+    GLView* m_glView = nullptr;  // m_view when it is the GL window
     std::vector<RefPtr<Scene>> m_stack;
     RefPtr<Scene> m_running;
     RefPtr<Scene> m_next;  // the scene to show at the start of the next frame

@@ -7,9 +7,7 @@
 #include "stage/base/log.h"
 #include "stage/scene/event_listener.h"
 #include "stage/scene/touch.h"
-#include "stage/scene/director.h"
 #include "stage/scene/node.h"
-#include "stage/scene/scene.h"
 
 namespace stage {
 
@@ -40,6 +38,7 @@ struct EventDispatcher::Impl {
 
     std::vector<RefPtr<EventListener>> listeners;  // in registration order
     std::map<int, ActiveTouch> touches;
+    Node* runningScene = nullptr;
 
     static bool canReceive(const EventListener* l) {
         if (!l->isRegistered() || !l->isEnabled() || l->m_paused) return false;
@@ -77,9 +76,9 @@ struct EventDispatcher::Impl {
         for (EventListener* l : before) out.emplace_back(l);
         if (anyGraph) {
             std::unordered_map<Node*, int> order;
-            if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            if (runningScene) {
                 int next = 0;
-                numberInDrawOrder(scene, order, next);
+                numberInDrawOrder(runningScene, order, next);
             }
             // Only nodes of the running scene take part.
             graph.erase(std::remove_if(graph.begin(), graph.end(),
@@ -133,6 +132,8 @@ struct EventDispatcher::Impl {
 };
 
 EventDispatcher::EventDispatcher() : m_impl(new Impl) {}
+
+void EventDispatcher::setRunningScene(Node* scene) { m_impl->runningScene = scene; }
 
 EventDispatcher::~EventDispatcher() { delete m_impl; }
 

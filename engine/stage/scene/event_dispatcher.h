@@ -53,6 +53,9 @@ public:
     void dispatchKey(KeyCode code, bool pressed);
     // Cancels every touch that is down (used when a window loses focus).
     void cancelAllTouches();
+    // The scene on screen, handed in by the director whenever it changes: scene-graph
+    // listeners take part only while their node is in it. Not owned.
+    void setRunningScene(Node* scene);
 
 private:
     struct Impl;

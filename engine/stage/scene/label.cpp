@@ -1,66 +1,19 @@
-// Text through SDL2_ttf. The text is rasterised white into a texture whenever it or its layout
+// Text. The font rasteriser (os/font.h) draws it white into a texture whenever it or its layout
 // changes (so the content size is right as soon as a setter returns); the text colour and the
 // node's colour and opacity are applied as the vertex colour, which costs nothing per frame.
 #include "stage/scene/label.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "stage/base/log.h"
-#include "stage/os/file_utils.h"
+#include "stage/os/font.h"
 #include "stage/renderer/renderer.h"
 #include "stage/renderer/texture2d.h"
 #include "stage/scene/quad_builder.h"
 
 namespace stage {
-
-namespace {
-
-// Open fonts by (full path, point size); they live until the process ends.
-struct FontCache {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    std::set<std::string> failed;
-    ~FontCache() {
-        for (auto& entry : fonts) TTF_CloseFont(entry.second);
-        if (TTF_WasInit()) TTF_Quit();
-    }
-};
-
-TTF_Font* fontFor(const std::string& file, int pointSize) {
-    static FontCache cache;
-    auto& fonts = cache.fonts;
-    auto& failed = cache.failed;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: cannot start SDL_ttf: %s", TTF_GetError());
-        return nullptr;
-    }
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    const std::string key = path.empty() ? file : path;
-    if (failed.count(key)) return nullptr;
-    if (path.empty()) {
-        log("Label: font '%s' not found", file.c_str());
-        failed.insert(key);
-        return nullptr;
-    }
-    auto it = fonts.find({path, pointSize});
-    if (it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-    if (!font) {
-        log("Label: cannot open font '%s': %s", path.c_str(), TTF_GetError());
-        failed.insert(key);
-        return nullptr;
-    }
-    fonts[{path, pointSize}] = font;
-    return font;
-}
-
-}  // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -116,25 +69,13 @@ void Label::updateTexture() {
     const int dimH = int(std::ceil(m_dimensions.height));
     setContentSize(Size(float(dimW), float(dimH)));
     const int pointSize = std::clamp(int(std::lround(m_fontSize)), 1, 512);
-    TTF_Font* font = fontFor(m_fontFile, pointSize);
-    if (!font || m_text.empty()) return;
+    RasterText text;
+    const TextLineAlign lines = m_hAlign == TextHAlignment::CENTER  ? TextLineAlign::Center
+                                : m_hAlign == TextHAlignment::RIGHT ? TextLineAlign::Right
+                                                                    : TextLineAlign::Left;
+    if (!rasteriseText(m_fontFile, pointSize, m_text, dimW, lines, text)) return;
 
-    TTF_SetFontWrappedAlign(font, m_hAlign == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : m_hAlign == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_LEFT);
-    const SDL_Color white{255, 255, 255, 255};
-    // A wrap length of 0 breaks lines only at newlines.
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, m_text.c_str(), white, Uint32(std::max(dimW, 0)));
-    if (!rendered) {
-        log("Label: cannot render text with '%s': %s", m_fontFile.c_str(), TTF_GetError());
-        return;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return;
-
-    const int sw = rgba->w, sh = rgba->h;
+    const int sw = text.width, sh = text.height;
     const int cw = dimW > 0 ? dimW : sw;
     const int ch = dimH > 0 ? dimH : sh;
     int ox = 0, oy = 0;  // where the text surface's top-left lands in the label's picture
@@ -144,11 +85,10 @@ void Label::updateTexture() {
     if (m_vAlign == TextVAlignment::BOTTOM) oy = ch - sh;
 
     std::vector<uint8_t> pixels(size_t(cw) * size_t(ch) * 4, 0);
-    SDL_LockSurface(rgba);
     for (int y = 0; y < sh; ++y) {
         const int dy = y + oy;
         if (dy < 0 || dy >= ch) continue;
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        const uint8_t* src = &text.pixels[size_t(y) * size_t(sw) * 4];
         for (int x = 0; x < sw; ++x) {
             const int dx = x + ox;
             if (dx < 0 || dx >= cw) continue;
@@ -161,8 +101,6 @@ void Label::updateTexture() {
             d[3] = uint8_t(a);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 
     RefPtr<Texture2D> texture;
     texture = new Texture2D();

@@ -6,12 +6,7 @@ namespace stage {
 
 Layer* Layer::create() {
     Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->init());
 }
 
 bool Layer::init() {

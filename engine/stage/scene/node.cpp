@@ -40,12 +40,7 @@ Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
 
 Node* Node::create() {
     Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 bool Node::init() { return true; }
@@ -300,24 +295,18 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
 }
 
-Rect Node::getBoundingBox() const {
-    const AffineTransform t = getNodeToParentTransform();
-    const float w = m_contentSize.width, h = m_contentSize.height;
-    const Vec2 corners[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(w, 0)), t.apply(Vec2(0, h)),
-                             t.apply(Vec2(w, h))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().applyToRect(m_contentSize); }
 
 // --- state ---------------------------------------------------------------------------------
 
 void Node::setVisible(bool visible) { m_visible = visible; }
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
 
 void Node::setUserObject(Ref* object) { m_userObject = object; }
 

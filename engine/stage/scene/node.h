@@ -95,6 +95,8 @@ public:
     // --- state ---
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    // True when this node and every ancestor are visible: whether it can be seen at all.
+    bool isVisibleInTree() const;
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     void setTag(int tag) { m_tag = tag; }

@@ -16,12 +16,7 @@ namespace stage {
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     Scale9Sprite* sprite = new Scale9Sprite();
-    if (!sprite->initWithFile(file, capInsets)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(sprite, sprite->initWithFile(file, capInsets));
 }
 
 bool Scale9Sprite::initWithFile(const std::string& file, const Rect& capInsets) {

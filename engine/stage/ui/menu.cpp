@@ -11,12 +11,7 @@ namespace stage {
 
 Menu* Menu::create() {
     Menu* menu = new Menu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return finishCreate(menu, menu->init());
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
@@ -88,7 +83,7 @@ void Menu::resetTracking() {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || !m_enabled || m_tracking || !ui_support::isVisibleInTree(this)) return false;
+    if (!touch || !m_enabled || m_tracking || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     m_tracking = true;

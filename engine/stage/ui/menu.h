@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "stage/scene/layer.h"
-#include "stage/ui/touch_support.h"
+#include "stage/scene/own_touch_listener.h"
 
 namespace stage {
 
@@ -132,7 +132,7 @@ protected:
     bool m_tracking = false;
     MenuItem* m_selectedItem = nullptr;  // the pressed item while the finger is on it
     RefPtr<MenuItem> m_pressedItem;      // the item the tracked touch began on
-    ui_support::OwnTouchListener m_listener;
+    OwnTouchListener m_listener;
 };
 
 }  // namespace stage

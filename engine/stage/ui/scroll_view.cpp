@@ -22,29 +22,11 @@ constexpr float kFriction = 0.95f;          // speed kept per 1/60 s inside the 
 constexpr float kOutsideFriction = 0.6f;    // and outside it, so an overshoot stays short
 constexpr float kTimeTolerance = 1e-4f;
 
-Rect boundsOf(const AffineTransform& t, const Size& s) {
-    Vec2 p[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(s.width, 0)), t.apply(Vec2(0, s.height)),
-                 t.apply(Vec2(s.width, s.height))};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -116,7 +98,7 @@ Vec2 ScrollView::getContentOffset() const {
     return m_container ? m_container->getPosition() : Vec2::ZERO;
 }
 
-Rect ScrollView::viewRectInWorld() const { return boundsOf(getNodeToWorldTransform(), m_viewSize); }
+Rect ScrollView::viewRectInWorld() const { return getNodeToWorldTransform().applyToRect(m_viewSize); }
 
 // --- offsets -------------------------------------------------------------------------------
 
@@ -247,7 +229,7 @@ void ScrollView::removeOwnListener() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || !m_touchEnabled || m_touch || !m_container || !ui_support::isVisibleInTree(this))
+    if (!touch || !m_touchEnabled || m_touch || !m_container || !isVisibleInTree())
         return false;
     Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(local)) return false;
@@ -389,7 +371,7 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld)
         return;
     }
     AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer->pushScissor(boundsOf(toWorld, m_viewSize));
+    renderer->pushScissor(toWorld.applyToRect(m_viewSize));
     Layer::visit(renderer, parentToWorld);
     renderer->popScissor();
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "stage/scene/layer.h"
-#include "stage/ui/touch_support.h"
+#include "stage/scene/own_touch_listener.h"
 
 namespace stage {
 
@@ -99,7 +99,7 @@ protected:
     bool m_dragging = false, m_touchMoved = false, m_coasting = false;
     Vec2 m_scrollDistance, m_touchPoint;
     Touch* m_touch = nullptr;  // the touch being followed; compared only, never dereferenced later
-    ui_support::OwnTouchListener m_listener;
+    OwnTouchListener m_listener;
 
 private:
     struct Sample {

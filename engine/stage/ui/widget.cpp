@@ -10,12 +10,7 @@ namespace ui {
 
 Widget* Widget::create() {
     auto* w = new Widget();
-    if (!w->init()) {
-        delete w;
-        return nullptr;
-    }
-    w->autorelease();
-    return w;
+    return finishCreate(w, w->init());
 }
 
 bool Widget::init() {
@@ -165,7 +160,7 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 }
 
 bool Widget::isAncestorsVisible() const {
-    return !getParent() || ui_support::isVisibleInTree(getParent());
+    return !getParent() || getParent()->isVisibleInTree();
 }
 
 bool Widget::isClippedOut(const Vec2& worldPoint) const {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "stage/scene/node.h"
-#include "stage/ui/touch_support.h"
+#include "stage/scene/own_touch_listener.h"
 
 namespace stage {
 
@@ -104,7 +104,7 @@ protected:
     SizeType m_sizeType = SizeType::ABSOLUTE;
     Vec2 m_positionPercent, m_sizePercent;
     Margin m_margin;
-    ui_support::OwnTouchListener m_listener;
+    OwnTouchListener m_listener;
     bool m_tracking = false;  // a touch claimed by this widget is down
 };
 

@@ -16,29 +16,11 @@ namespace ui {
 namespace {
 constexpr int kColorZ = INT_MIN + 1;  // under the picture (z -1) and every child
 constexpr int kImageZ = -1;
-
-Rect worldBounds(const AffineTransform& t, const Size& s) {
-    Vec2 p[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(s.width, 0)), t.apply(Vec2(0, s.height)),
-                 t.apply(Vec2(s.width, s.height))};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
 }  // namespace
 
 Layout* Layout::create() {
     auto* l = new Layout();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return finishCreate(l, l->init());
 }
 
 bool Layout::init() {
@@ -115,7 +97,7 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
         return;
     }
     AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer->pushScissor(worldBounds(toWorld, m_contentSize));
+    renderer->pushScissor(toWorld.applyToRect(m_contentSize));
     Widget::visit(renderer, parentToWorld);
     renderer->popScissor();
 }

@@ -15,12 +15,7 @@ constexpr float kTimeTolerance = 1e-4f;
 
 ListView* ListView::create() {
     auto* l = new ListView();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return finishCreate(l, l->init());
 }
 
 bool ListView::init() {

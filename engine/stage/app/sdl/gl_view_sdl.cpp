@@ -76,12 +76,7 @@ void keepHeapSlackForTheGLDriver() {
 
 GLView* GLView::create(const std::string& title, int width, int height, bool headless) {
     GLView* view = new GLView();
-    if (!view->initWindow(title, width, height, headless)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->initWindow(title, width, height, headless));
 }
 
 void GLView::setLaunchOptions(int width, int height, bool headless) {
@@ -295,16 +290,6 @@ Image* GLView::readBackBuffer() const {
     }
     image->flipVertical();  // GL rows run bottom to top
     return image;
-}
-
-void GLView::applyViewport() const {
-    if (m_viewport.size.width > 0 && m_viewport.size.height > 0) {
-        glViewport(GLint(std::lround(m_viewport.origin.x)), GLint(std::lround(m_viewport.origin.y)),
-                   GLsizei(std::lround(m_viewport.size.width)),
-                   GLsizei(std::lround(m_viewport.size.height)));
-    } else {
-        glViewport(0, 0, GLsizei(m_frameSize.width), GLsizei(m_frameSize.height));
-    }
 }
 
 }  // namespace stage

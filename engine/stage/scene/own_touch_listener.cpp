@@ -1,4 +1,4 @@
-#include "stage/ui/touch_support.h"
+#include "stage/scene/own_touch_listener.h"
 
 #include <functional>  // event_dispatcher.h uses std::function
 
@@ -8,12 +8,12 @@
 #include "stage/scene/node.h"
 
 namespace stage {
-namespace ui_support {
 
-bool isVisibleInTree(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
+EventListenerTouchOneByOne* OwnTouchListener::create(bool swallowTouches) {
+    discard();
+    m_listener = EventListenerTouchOneByOne::create();
+    m_listener->setSwallowTouches(swallowTouches);
+    return m_listener.get();
 }
 
 void OwnTouchListener::attach(Node* node) {
@@ -42,5 +42,4 @@ void OwnTouchListener::setWanted(bool wanted, Node* node) {
         detach();
 }
 
-}  // namespace ui_support
 }  // namespace stage

@@ -19,12 +19,11 @@
 
 #include "stage/base/log.h"
 #include "stage/base/ref_ptr.h"
-#include "stage/app/gl_view.h"
 #include "stage/renderer/gl_program.h"
 #include "stage/renderer/gl_program_cache.h"
-#include "stage/renderer/render_texture.h"
+#include "stage/renderer/render_target.h"
 #include "stage/renderer/texture2d.h"
-#include "stage/scene/director.h"
+#include "stage/renderer/view.h"
 
 namespace stage {
 
@@ -93,7 +92,7 @@ struct Command {
     BlendFunc blend{1, 0};
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
-    RenderTexture* target = nullptr;
+    RenderTarget* target = nullptr;
     uint32_t first = 0, count = 0;  // quads; for Custom, `first` indexes the callbacks
     Color4F color;
     Rect rect;
@@ -123,6 +122,7 @@ struct Renderer::Impl {
 
     Target screen;
     bool screenSet = false;
+    View* view = nullptr;
     std::vector<Target> targets;  // pushed canvases, persisting across render() calls
 
     // GL objects, made on first use (the renderer exists before any GL context).
@@ -155,9 +155,10 @@ struct Renderer::Impl {
 
     void computeScreenTarget() {
         screen.fbo = 0;
-        GLView* view = Director::getInstance()->getOpenGLView();
         if (view) {
-            view->applyViewport();
+            const Rect vp = view->getViewportInPixels();
+            glViewport(GLint(std::lround(vp.origin.x)), GLint(std::lround(vp.origin.y)),
+                       GLsizei(std::lround(vp.size.width)), GLsizei(std::lround(vp.size.height)));
             Size design = view->getDesignResolutionSize();
             if (design.width <= 0 || design.height <= 0) design = view->getFrameSize();
             ortho(screen.projection, 0, design.width, 0, design.height);
@@ -281,11 +282,11 @@ struct Renderer::Impl {
         return ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
-    void pushTarget(RenderTexture* rt) {
+    void pushTarget(RenderTarget* rt) {
         Target t;
         t.fbo = rt->getFramebuffer();
-        t.vw = std::max(rt->getPixelsWide(), 1);
-        t.vh = std::max(rt->getPixelsHigh(), 1);
+        t.vw = std::max(rt->getWidth(), 1);
+        t.vh = std::max(rt->getHeight(), 1);
         t.depthStencil = rt->hasDepthStencil();
         // Inside a canvas, world units are its pixels, origin at the bottom-left.
         ortho(t.projection, 0, float(t.vw), 0, float(t.vh));
@@ -484,6 +485,11 @@ Renderer::Renderer() : m_impl(new Impl) {
     ortho(m_impl->screen.projection, 0, 1, 0, 1);
 }
 
+void Renderer::setView(View* view) {
+    m_impl->view = view;
+    m_impl->screenSet = false;
+}
+
 Renderer::~Renderer() {
     // GL names are freed with the context; deleting them here could hit a context that is gone.
     delete m_impl;
@@ -532,7 +538,7 @@ void Renderer::addCustom(const std::function<void()>& fn) {
     q.commands.push_back(c);
 }
 
-void Renderer::pushRenderTarget(RenderTexture* target) {
+void Renderer::pushRenderTarget(RenderTarget* target) {
     if (!target) return;
     Command c;
     c.kind = Kind::PushTarget;

@@ -7,6 +7,7 @@
 // on the first and restored on the second).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace stage {
 
 class Image;
+class RenderTarget;
 class Sprite;
 class Texture2D;
 
@@ -23,6 +25,11 @@ public:
     static RenderTexture* create(int width, int height, bool depthStencil = false);
     bool initWithSize(int width, int height, bool depthStencil);
     ~RenderTexture() override;
+
+    // Draws the nodes (null ones are skipped), in order, each where its own transform puts it,
+    // into this canvas and runs the renderer's queue, so the pixels are there on return. The
+    // way to paint or bake into a canvas; begin / visit / end only queue the drawing.
+    void drawNow(std::initializer_list<Node*> nodes);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);
@@ -33,8 +40,9 @@ public:
     Texture2D* getTexture() const;
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
-    unsigned int getFramebuffer() const { return m_fbo; }
-    bool hasDepthStencil() const { return m_depthStencil != 0; }
+    unsigned int getFramebuffer() const;
+    bool hasDepthStencil() const;
+    RenderTarget* getRenderTarget() const { return m_target.get(); }
 
     // Executes the renderer's queue, then reads the pixels back. A new image (reference count
     // one, the caller releases it), in image orientation when flipImage is true.
@@ -48,7 +56,7 @@ private:
     void saveForBackground();
     void restoreFromBackground();
     RefPtr<Sprite> m_sprite;
-    unsigned int m_fbo = 0, m_depthStencil = 0;
+    RefPtr<RenderTarget> m_target;
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_savedPixels;
 };

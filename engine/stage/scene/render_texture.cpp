@@ -1,20 +1,16 @@
 // Canvases: a texture with a framebuffer around it. Drawing into one is queued like any other
 // drawing (push target, commands, pop target), so painting code decides when the pixels land
 // by choosing when to call Renderer::render().
-#include "stage/renderer/render_texture.h"
-
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
-
-#include <cstring>
+#include "stage/scene/render_texture.h"
 
 #include "stage/base/log.h"
-#include "stage/scene/notification_center.h"
 #include "stage/os/file_utils.h"
 #include "stage/os/image.h"
+#include "stage/renderer/render_target.h"
 #include "stage/renderer/renderer.h"
 #include "stage/renderer/texture2d.h"
 #include "stage/scene/director.h"
+#include "stage/scene/notification_center.h"
 #include "stage/scene/sprite.h"
 
 namespace stage {
@@ -24,32 +20,11 @@ namespace {
 const char* const kBackground = "event_come_to_background";
 const char* const kForeground = "event_come_to_foreground";
 
-bool hasExtension(const char* name) {
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return all && std::strstr(all, name) != nullptr;
-}
-
-// Reads the canvas's pixels as GL stores them (bottom row first) into `pixels`, which holds
-// width * height * 4 bytes.
-void readFramebuffer(GLuint fbo, int width, int height, uint8_t* pixels) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-}
-
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, bool depthStencil) {
     RenderTexture* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height, depthStencil)) {
-        rt->release();
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return finishCreate(rt, rt->initWithSize(width, height, depthStencil));
 }
 
 bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
@@ -68,43 +43,10 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     m_width = width;
     m_height = height;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    m_fbo = fbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    if (depthStencil) {
-        GLuint rb = 0;
-        glGenRenderbuffers(1, &rb);
-        m_depthStencil = rb;
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        // A packed depth 24 / stencil 8 buffer where the driver has one (GL ES 3, or the OES
-        // extension on ES 2); plain 16-bit depth otherwise.
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        const bool es3 = version && std::strstr(version, "OpenGL ES 3") != nullptr;
-        if (es3 || hasExtension("GL_OES_packed_depth_stencil")) {
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
-        } else {
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
-        }
-    }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE) {
-        // New texture storage is undefined in GL ES; a canvas starts transparent.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("RenderTexture: framebuffer of %dx%d incomplete (0x%04X)", width, height, unsigned(status));
-        return false;
-    }
+    RenderTarget* target = RenderTarget::create(texture.get(), depthStencil);
+    if (!target) return false;
+    m_target = target;
+    target->release();
 
     // GL fills the canvas bottom row first, the opposite of loaded pictures, so its sprite is
     // flipped to show it upright.
@@ -123,27 +65,33 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
 
 RenderTexture::~RenderTexture() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    if (m_fbo) {
-        GLuint fbo = m_fbo;
-        glDeleteFramebuffers(1, &fbo);
-    }
-    if (m_depthStencil) {
-        GLuint rb = m_depthStencil;
-        glDeleteRenderbuffers(1, &rb);
-    }
 }
+
+unsigned int RenderTexture::getFramebuffer() const { return m_target ? m_target->getFramebuffer() : 0; }
+
+bool RenderTexture::hasDepthStencil() const { return m_target && m_target->hasDepthStencil(); }
 
 Texture2D* RenderTexture::getTexture() const {
     return m_sprite ? m_sprite->getTexture() : nullptr;
 }
 
+void RenderTexture::drawNow(std::initializer_list<Node*> nodes) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    begin();
+    for (Node* node : nodes) {
+        if (node) node->visit(renderer);
+    }
+    end();
+    renderer->render();
+}
+
 void RenderTexture::begin() {
-    Director::getInstance()->getRenderer()->pushRenderTarget(this);
+    Director::getInstance()->getRenderer()->pushRenderTarget(m_target.get());
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    renderer->pushRenderTarget(this);
+    renderer->pushRenderTarget(m_target.get());
     renderer->addClear(Color4F(r, g, b, a));
 }
 
@@ -157,7 +105,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 Image* RenderTexture::newImage(bool flipImage) {
-    if (!m_fbo) return nullptr;
+    if (!m_target) return nullptr;
     Director::getInstance()->getRenderer()->render();
     // Straight into the picture: a frame-sized canvas is megabytes, one copy is enough.
     Image* image = new Image();
@@ -165,7 +113,7 @@ Image* RenderTexture::newImage(bool flipImage) {
         image->release();
         return nullptr;
     }
-    readFramebuffer(m_fbo, m_width, m_height, image->getMutableData());
+    m_target->readPixels(image->getMutableData());
     if (flipImage) image->flipVertical();
     return image;
 }
@@ -187,11 +135,11 @@ void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWor
 }
 
 void RenderTexture::saveForBackground() {
-    if (!m_fbo) return;
+    if (!m_target) return;
     // Drawing queued for this canvas must land before its pixels are kept.
     Director::getInstance()->getRenderer()->render();
     m_savedPixels.resize(size_t(m_width) * size_t(m_height) * 4);
-    readFramebuffer(m_fbo, m_width, m_height, m_savedPixels.data());
+    m_target->readPixels(m_savedPixels.data());
 }
 
 void RenderTexture::restoreFromBackground() {
