@@ -11,6 +11,7 @@ constexpr int kFrames = 480;         // eight seconds of play per view
 constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
 constexpr int kGalleryVisits = 3;
+constexpr int kIdleSeconds = 5;
 
 struct FrameSize {
     int width, height;
@@ -43,6 +44,8 @@ const bool registered = [] {
                 add(std::string("BM_GalleryOpen/") + (cold ? "cold/" : "warm/") + name, kGalleryVisits,
                     [cold, w, h](benchmark::State& state) { galleryOpen(state, cold, w, h); });
             }
+            add("BM_IdleSecond/hand/" + name, kIdleSeconds,
+                [w, h](benchmark::State& state) { idleSecond(state, w, h); });
         }
     }
     return true;

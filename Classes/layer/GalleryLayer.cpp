@@ -5,7 +5,7 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/PictureButton.h"
 #include "layer/GrownUpsGate.h"
@@ -438,7 +438,7 @@ bool GalleryLayer::isDeleteOffered() const { return GrownUpsGate::isOpen(); }
 // --- the grid's touches ------------------------------------------------------------------
 
 bool GalleryLayer::onGridTouchBegan(Touch* touch, Event* event) {
-    if (isShowingPhoto() || isDialogOpen() || !ui_support::isVisibleInTree(m_pScroll)) return false;
+    if (isShowingPhoto() || isDialogOpen() || !m_pScroll->isVisibleInTree()) return false;
     const Vec2 local = m_pScroll->convertToNodeSpace(touch->getLocation());
     if (!Rect(0, 0, m_screen.width, m_fGridTop).containsPoint(local)) return false;
     m_touchStart = touch->getLocation();
@@ -546,7 +546,7 @@ void GalleryLayer::showPrevious() {
 }
 
 bool GalleryLayer::onPhotoTouchBegan(Touch* touch, Event*) {
-    if (!isShowingPhoto() || isDialogOpen() || !ui_support::isVisibleInTree(m_pBackdrop)) return false;
+    if (!isShowingPhoto() || isDialogOpen() || !m_pBackdrop->isVisibleInTree()) return false;
     m_touchStart = touch->getLocation();
     return true;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "SystemFuction/AlbumFolder.h"
+#include "AlbumFolder.h"
 #include "framework/LayerBase.h"
 
 class PhotoLoader;
@@ -134,8 +134,8 @@ protected:
     stage::ui::Button* m_pNext = nullptr;
     stage::ui::Button* m_pDelete = nullptr;
 
-    stage::ui_support::OwnTouchListener m_gridTouch;   // at the scroll view's place in the drawing order
-    stage::ui_support::OwnTouchListener m_photoTouch;  // at the big photo's backdrop
+    stage::OwnTouchListener m_gridTouch;   // at the scroll view's place in the drawing order
+    stage::OwnTouchListener m_photoTouch;  // at the big photo's backdrop
     stage::Vec2 m_touchStart;
     bool m_bGridTouch = false;
     bool m_bStopsGlide = false;

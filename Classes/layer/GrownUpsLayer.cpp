@@ -2,8 +2,8 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDSoundMix.h"
-#include "SystemFuction/AlbumFolder.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "AlbumFolder.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/PictureButton.h"
 #include "layer/GalleryLayer.h"

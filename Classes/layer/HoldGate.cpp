@@ -51,7 +51,7 @@ bool HoldGate::init() {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (m_bOpened || m_bHolding || !ui_support::isVisibleInTree(this)) return false;
+        if (m_bOpened || m_bHolding || !isVisibleInTree()) return false;
         if (convertToNodeSpace(touch->getLocation()).length() > kTouchRadius) return false;
         m_bHolding = true;
         m_fHeld = 0;

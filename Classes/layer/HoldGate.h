@@ -37,7 +37,7 @@ protected:
     std::function<void()> m_fOnOpened;
     std::vector<stage::Node*> m_vBeads;  // children
     stage::Node* m_pButton = nullptr;    // child
-    stage::ui_support::OwnTouchListener m_touch;
+    stage::OwnTouchListener m_touch;
     float m_fHeld = 0;
     bool m_bHolding = false;
     bool m_bOpened = false;

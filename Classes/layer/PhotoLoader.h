@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "SystemFuction/AlbumFolder.h"
+#include "AlbumFolder.h"
 
 class PhotoLoader {
 public:

@@ -5,7 +5,7 @@
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDSoundMix.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/GalleryLayer.h"
 
@@ -28,12 +28,7 @@ int ShareLayer::getBackgroundCounter() { return s_iBackgroundCounter; }
 
 ShareLayer* ShareLayer::create(RenderTexture* handCanvas) {
     ShareLayer* layer = new ShareLayer();
-    if (layer->initWithCanvas(handCanvas)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->initWithCanvas(handCanvas));
 }
 
 Scene* ShareLayer::createScene() {
@@ -131,11 +126,7 @@ void ShareLayer::savePhoto() {
     setIgnoreAnchorPointForPosition(false);
     setPosition(Vec2(fw / 2.0f, fh / 2.0f));
 
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    canvas->begin();
-    visit(renderer);
-    canvas->end();
-    renderer->render();
+    canvas->drawNow({this});
 
     setScale(1);
     if (m_pStudioRoot) m_pStudioRoot->setVisible(true);

@@ -40,7 +40,7 @@ bool VolumeSlider::initWithWidth(float width, float value) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!ui_support::isVisibleInTree(this)) return false;
+        if (!isVisibleInTree()) return false;
         const Vec2 p = convertToNodeSpace(touch->getLocation());
         if (p.x < -kGrab || p.x > m_fWidth + kGrab || std::fabs(p.y) > kGrab) return false;
         m_bDragging = true;

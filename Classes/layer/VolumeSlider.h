@@ -31,5 +31,5 @@ protected:
     float m_fValue = 1;
     bool m_bDragging = false;
     stage::Node* m_pKnob = nullptr;  // child
-    stage::ui_support::OwnTouchListener m_touch;
+    stage::OwnTouchListener m_touch;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SystemFuction/AlbumFolder.h"
+#include "AlbumFolder.h"
 #include "gallery_support.h"
 #include "layer/PhotoLoader.h"
 #include "support/headless.h"

@@ -9,7 +9,7 @@
 
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/AlbumFolder.h"
+#include "AlbumFolder.h"
 #include "framework/DisplayMetrics.h"
 #include "gallery_support.h"
 #include "layer/GalleryLayer.h"
@@ -87,7 +87,7 @@ TEST_F(GalleryScreenTest, AnEmptyAlbumShowsTheEmptyFrameAndBackLeaves) {
     EXPECT_TRUE(gallery->getPhotos().empty());
     Node* empty = ui::seekWidgetByName(gallery, "gallery_empty");
     ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(ui_support::isVisibleInTree(empty));
+    EXPECT_TRUE(empty->isVisibleInTree());
     EXPECT_EQ(gallery->getCell(0), nullptr);
     EXPECT_TRUE(logged("gallery: 0 photos in " + album));
 
@@ -139,7 +139,7 @@ TEST_F(GalleryScreenTest, TheGridIsNewestFirstAndATapOpensThePhotoBigToSwipeAndT
     EXPECT_EQ(gallery->getShownIndex(), 0);
 
     EXPECT_FALSE(gallery->isDeleteOffered());
-    EXPECT_FALSE(ui_support::isVisibleInTree(ui::seekWidgetByName(gallery, "gallery_btn_delete")));
+    EXPECT_FALSE(ui::seekWidgetByName(gallery, "gallery_btn_delete")->isVisibleInTree());
 
     const size_t scenes = director()->getSceneCount();
     pressBack();
@@ -258,7 +258,7 @@ TEST_F(GalleryScreenTest, DeleteIsOfferedOnlyThroughTheGateAndRemovesOnePhotoAft
     tapNode(gallery->getCell(1));
     Node* bin = ui::seekWidgetByName(gallery, "gallery_btn_delete");
     ASSERT_NE(bin, nullptr);
-    EXPECT_TRUE(ui_support::isVisibleInTree(bin));
+    EXPECT_TRUE(bin->isVisibleInTree());
 
     tapNode(bin);
     kids::KDDialog* question = dialogOf(gallery);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Depends/extend/KDDialog.h"
-#include "SystemFuction/STSystemFunction.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "STSystemFunction.h"
+#include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/GrownUpsGate.h"
 #include "stage.h"

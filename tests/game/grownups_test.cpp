@@ -106,7 +106,7 @@ TEST_F(GrownUpsTest, TheGateOpensOnlyAfterAWholeHold) {
     EXPECT_TRUE(gate->isOpened());
     EXPECT_TRUE(GrownUpsGate::isOpen());
     EXPECT_TRUE(corner->isCornerShown());
-    EXPECT_FALSE(ui_support::isVisibleInTree(gate));
+    EXPECT_FALSE(gate->isVisibleInTree());
 }
 
 TEST_F(GrownUpsTest, LeavingTheCornerClosesTheGate) {
