@@ -156,6 +156,7 @@ void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
             return gallery->isThumbnailShown(0) && gallery->isThumbnailShown(1) && gallery->isThumbnailShown(2);
         };
         while (!firstRowShown() && waited++ < kMaxWaitFrames) timedFrame();
+
         const double ms = millisecondsSince(start);
         complete = complete && firstRowShown();
         firstRow.push_back(ms);
@@ -184,6 +185,7 @@ void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
     state.counters["max_frame_ms"] = percentile(frameMs, 100);
     state.counters["p99_ms"] = percentile(frameMs, 99);
     state.counters["frames"] = double(frameMs.size());
+    state.counters["frames_over_33ms"] = double(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 33; }));
     state.counters["open_max_ms"] = worst[0];
     state.counters["fling_max_ms"] = worst[1];
     state.counters["big_max_ms"] = worst[2];

@@ -161,7 +161,10 @@ def gallery_figures(table, found):
         table.add(f"BM_GalleryOpen/{kind}/1080x1920/first_row", counter(entry, "first_row_ms"),
                   GALLERY_FIRST_ROW_MS, below(f"{GALLERY_FIRST_ROW_MS:g}ms"), extra=extra)
         table.add(f"BM_GalleryOpen/{kind}/1080x1920/max_frame", counter(entry, "max_frame_ms"),
-                  GALLERY_FRAME_MS, below(f"{GALLERY_FRAME_MS:g}ms"), extra={"p99": counter(entry, "p99_ms")})
+                  GALLERY_FRAME_MS, below(f"{GALLERY_FRAME_MS:g}ms"),
+                  extra={"p99": counter(entry, "p99_ms"), "over_33ms": counter(entry, "frames_over_33ms"),
+                         "open_max": counter(entry, "open_max_ms"), "fling_max": counter(entry, "fling_max_ms"),
+                         "big_max": counter(entry, "big_max_ms")})
 
 
 def idle_figures(table, found):
