@@ -63,15 +63,6 @@ bool fillAlbum(const std::string& folder, int w, int h) {
     return true;
 }
 
-GalleryLayer* runningGallery() {
-    stage::Scene* running = stage::Director::getInstance()->getRunningScene();
-    if (!running) return nullptr;
-    for (stage::Node* child : running->getChildren()) {
-        if (auto* gallery = dynamic_cast<GalleryLayer*>(child)) return gallery;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool showGallery(GameBench& game) {
@@ -84,7 +75,7 @@ bool showGallery(GameBench& game) {
                                                   "home_btn_gallery")))
         return false;
     game.frame();
-    GalleryLayer* gallery = runningGallery();
+    GalleryLayer* gallery = runningLayer<GalleryLayer>();
     for (int i = 0; gallery && i < kMaxWaitFrames && !gallery->getLoader()->isIdle(); ++i) game.frame();
     game.frames(2);
     return gallery != nullptr && gallery->isThumbnailShown(0);
@@ -146,7 +137,7 @@ void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
         game.up(at);
         timedFrame();
         timedFrame();  // the pushed scene enters at the start of this one
-        GalleryLayer* gallery = runningGallery();
+        GalleryLayer* gallery = runningLayer<GalleryLayer>();
         if (!gallery) {
             state.SkipWithError("the gallery did not open");
             return;

@@ -12,6 +12,7 @@ constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
 constexpr int kGalleryVisits = 3;
 constexpr int kIdleSeconds = 5;
+constexpr int kOpenings = 10;
 
 struct FrameSize {
     int width, height;
@@ -43,6 +44,10 @@ const bool registered = [] {
             for (bool cold : {true, false}) {
                 add(std::string("BM_GalleryOpen/") + (cold ? "cold/" : "warm/") + name, kGalleryVisits,
                     [cold, w, h](benchmark::State& state) { galleryOpen(state, cold, w, h); });
+            }
+            for (const std::string& screen : screenOpenings()) {
+                add("BM_ScreenOpen/" + screen + "/" + name, kOpenings,
+                    [screen, w, h](benchmark::State& state) { screenOpen(state, screen, w, h); });
             }
             add("BM_IdleSecond/hand/" + name, kIdleSeconds,
                 [w, h](benchmark::State& state) { idleSecond(state, w, h); });
