@@ -10,8 +10,10 @@ namespace {
 const char* const kRing = "config/studio_ui/grownups/gate_ring.png";
 const char* const kBead = "config/studio_ui/grownups/gate_bead.png";
 const char* const kButton = "config/studio_ui/grownups/gate_button.png";
-// The gate's own rising sound is not made yet; the settings menu's opening sound stands in.
-const char* const kFillSound = "ui/button_setting_out.mp3";
+// The gate's own sound rises for as long as the hold takes; a build without it plays the
+// settings menu's opening sound once instead.
+const char* const kFillSound = "ui/gate_fill.mp3";
+const char* const kFillStandIn = "ui/button_setting_out.mp3";
 const char* const kOpenSound = "ui/button_next.mp3";
 }  // namespace
 
@@ -55,7 +57,11 @@ bool HoldGate::init() {
         if (convertToNodeSpace(touch->getLocation()).length() > kTouchRadius) return false;
         m_bHolding = true;
         m_fHeld = 0;
-        KDAudioPlayer::getInstance()->playEffect(kFillSound);
+        if (FileUtils::getInstance()->isFileExist(kFillSound)) {
+            KDAudioPlayer::getInstance()->playEffectLoop(kFillSound);
+        } else {
+            KDAudioPlayer::getInstance()->playEffect(kFillStandIn);
+        }
         return true;
     };
     listener->onTouchMoved = [this](Touch* touch, Event*) {
@@ -88,12 +94,14 @@ void HoldGate::update(float dt) {
     if (m_fHeld + 1e-4f < kHoldTime) return;
     m_bHolding = false;
     m_bOpened = true;
+    KDAudioPlayer::getInstance()->stopEffectLoop(std::string(kFillSound));
     KDAudioPlayer::getInstance()->playEffect(kOpenSound);
     if (m_fOnOpened) m_fOnOpened();
 }
 
 void HoldGate::release() {
     if (!m_bHolding) return;
+    KDAudioPlayer::getInstance()->stopEffectLoop(std::string(kFillSound));
     m_bHolding = false;
     m_fHeld = 0;
     lightBeads();
