@@ -40,11 +40,12 @@ constexpr int kBlankTag = 1;
 const Rect kFrameInsets(36, 36, 24, 24);
 const Rect kBlankInsets(24, 24, 16, 16);
 
-Node* sizedPicture(const char* file, const Rect& insets, const Size& size) {
+Node* sizedPicture(const char* file, const Rect& insets, const Size& size, bool centre = true) {
     Scale9Sprite* s = Scale9Sprite::create(file, insets);
     if (!s) return nullptr;
     s->setContentSize(size);
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
+    s->setCentreDrawn(centre);
     return s;
 }
 
@@ -209,7 +210,8 @@ Node* GalleryLayer::makeCell(int index) {
         blank->setPosition(centre);
         node->addChild(blank, 0, kBlankTag);
     }
-    if (Node* frame = sizedPicture(kFrame, kFrameInsets, m_cellSize)) {
+    // The frame's middle is clear: only its border is drawn.
+    if (Node* frame = sizedPicture(kFrame, kFrameInsets, m_cellSize, false)) {
         frame->setPosition(centre);
         node->addChild(frame, 2);
     }
@@ -243,7 +245,7 @@ void GalleryLayer::buildPhotoView() {
     m_pBigPhoto->setName("gallery_big_photo");
     m_pBigPhoto->setPosition(Vec2(m_screen.width / 2, m_screen.height * 0.51f));
     m_pPhotoView->addChild(m_pBigPhoto, 1);
-    m_pBigFrame = sizedPicture(kFrame, kFrameInsets, Size(100, 100));
+    m_pBigFrame = sizedPicture(kFrame, kFrameInsets, Size(100, 100), false);
     if (m_pBigFrame) m_pBigPhoto->addChild(m_pBigFrame, 1);
 
     auto* listener = EventListenerTouchOneByOne::create();
