@@ -26,6 +26,9 @@ void checkLoadingFrames(const Resolver& r, Problems& problems);
 // The particle file's texture can be found.
 void checkParticles(const Resolver& r, Problems& problems);
 
+// Every font under fonts/ has its licence beside it (check_licences.cpp).
+void checkFontLicence(const Resolver& r, Problems& problems);
+
 // Every MP3 under audio/ keeps its group's loudness (check_sounds.cpp).
 struct SoundLevel {
     std::string path;  // under audio/

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     assetcheck::checkHandFit(resolver, problems);
     assetcheck::checkLoadingFrames(resolver, problems);
     assetcheck::checkParticles(resolver, problems);
+    assetcheck::checkFontLicence(resolver, problems);
     assetcheck::checkSoundLevels(resolver, problems);
     for (const auto& p : problems) std::printf("problem: %s\n", p.c_str());
     if (missing.empty() && problems.empty()) return 0;
