@@ -8,6 +8,7 @@
 
 #include "checks.h"
 #include "levels.h"
+#include "normalise.h"
 #include "render.h"
 #include "wav.h"
 
@@ -117,6 +118,34 @@ TEST(LevelsRule, JudgesEachGroupByItsOwnFigure) {
         else
             EXPECT_NE(verdict.find(c.expected), std::string::npos) << verdict;
     }
+}
+
+TEST(Normalise, LimiterHoldsItsCeilingAndLeavesQuietPartsAlone) {
+    // A quiet tone with a loud burst in its middle second.
+    levels::Pcm p = tone(0.1, 3);
+    for (size_t i = p.samples.size() / 3; i < 2 * p.samples.size() / 3; ++i) p.samples[i] *= 9.5f;
+    const levels::Pcm before = p;
+    normalise::limit(p, 0.5f);
+    float loudest = 0;
+    for (float s : p.samples) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_LE(loudest, 0.5f);
+    EXPECT_GT(loudest, 0.45f);  // the burst is brought down to the ceiling, not below it
+    // Well before the burst (the look-ahead is a few ms) nothing changes.
+    for (size_t i = 0; i < p.samples.size() / 4; ++i) ASSERT_EQ(p.samples[i], before.samples[i]) << i;
+}
+
+TEST(Normalise, BringsAPeakySoundToItsLevelUnderTheCeiling) {
+    // Short clicks: loud peaks, little loudness, the hardest kind of effect to level.
+    levels::Pcm p = tone(0, 0.6);
+    for (size_t f = 0; f < p.samples.size() / 2; f += 4410)
+        for (size_t k = 0; k < 60 && f + k < p.samples.size() / 2; ++k) p.samples[2 * (f + k)] = p.samples[2 * (f + k) + 1] = k % 2 ? 0.3f : -0.3f;
+    levels::Figures f;
+    std::string error;
+    ASSERT_TRUE(normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), p, f, error)) << error;
+    EXPECT_NEAR(f.momentaryMax, -16.0, 0.1);
+    EXPECT_LE(f.truePeak, -2.0);
+    levels::Pcm silent = tone(0);
+    EXPECT_FALSE(normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), silent, f, error));
 }
 
 TEST(LevelsRule, GroupsFollowTheFolder) {
