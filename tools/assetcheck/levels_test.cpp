@@ -148,6 +148,16 @@ TEST(Normalise, BringsAPeakySoundToItsLevelUnderTheCeiling) {
     EXPECT_FALSE(normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), silent, f, error));
 }
 
+TEST(LevelsRule, MeasuresMonoAsPlayedOnBothSpeakers) {
+    levels::Pcm stereo = tone(0.1), mono{1, stereo.rate, {}};
+    for (size_t i = 0; i < stereo.samples.size(); i += 2) mono.samples.push_back(stereo.samples[i]);
+    levels::Figures s, m;
+    std::string error;
+    ASSERT_TRUE(levels::measure(stereo, s, error) && levels::measure(mono, m, error)) << error;
+    EXPECT_NEAR(m.integrated, s.integrated, 0.05);
+    EXPECT_NEAR(m.truePeak, s.truePeak, 0.05);
+}
+
 TEST(LevelsRule, GroupsFollowTheFolder) {
     EXPECT_EQ(levels::groupOf("bg/smiles.mp3"), levels::Group::Music);
     EXPECT_EQ(levels::groupOf("ui/gate_fill.mp3"), levels::Group::Effect);

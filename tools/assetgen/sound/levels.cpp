@@ -58,6 +58,9 @@ bool measure(const Pcm& pcm, Figures& out, std::string& error) {
         error = "libebur128 cannot measure this format";
         return false;
     }
+    // A mono file is played on both speakers, so it is as loud as the same signal in each of two
+    // channels (R128's "dual mono"), not as one channel alone (3 dB less).
+    if (pcm.channels == 1) ebur128_set_channel(st.get(), 0, EBUR128_DUAL_MONO);
     const size_t frames = pcm.samples.size() / pcm.channels;
     // The momentary maximum is read block by block, as libebur128 keeps only the last 400 ms (its
     // window starts out silent, so a sound shorter than 400 ms counts as itself padded with silence).
