@@ -10,10 +10,8 @@ namespace {
 const char* const kRing = "config/studio_ui/grownups/gate_ring.png";
 const char* const kBead = "config/studio_ui/grownups/gate_bead.png";
 const char* const kButton = "config/studio_ui/grownups/gate_button.png";
-// The gate's own sound rises for as long as the hold takes; a build without it plays the
-// settings menu's opening sound once instead.
+// A shimmer that climbs for as long as the hold takes; it stops when the finger leaves.
 const char* const kFillSound = "ui/gate_fill.mp3";
-const char* const kFillStandIn = "ui/button_setting_out.mp3";
 const char* const kOpenSound = "ui/button_next.mp3";
 }  // namespace
 
@@ -57,11 +55,7 @@ bool HoldGate::init() {
         if (convertToNodeSpace(touch->getLocation()).length() > kTouchRadius) return false;
         m_bHolding = true;
         m_fHeld = 0;
-        if (FileUtils::getInstance()->isFileExist(kFillSound)) {
-            KDAudioPlayer::getInstance()->playEffectLoop(kFillSound);
-        } else {
-            KDAudioPlayer::getInstance()->playEffect(kFillStandIn);
-        }
+        KDAudioPlayer::getInstance()->playEffectLoop(kFillSound);
         return true;
     };
     listener->onTouchMoved = [this](Touch* touch, Event*) {

@@ -76,7 +76,7 @@ TEST_F(GrownUpsTest, TheGateOpensOnlyAfterAWholeHold) {
 
     // Let go at half time: the beads that were lit go out again.
     touchDown(c.x, c.y);
-    EXPECT_EQ(heard("ui/gate_fill.mp3") + heard("ui/button_setting_out.mp3"), 1) << "holding is heard";
+    EXPECT_EQ(heard("ui/gate_fill.mp3"), 1) << "holding is heard";
     advance(1.5f);
     EXPECT_TRUE(gate->isHolding());
     EXPECT_NEAR(gate->countLitBeads(), HoldGate::kBeads / 2, 1);

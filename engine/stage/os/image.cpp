@@ -38,10 +38,9 @@ std::string lowerExtension(const std::string& path) {
     return ext;
 }
 
-// Error text of the last decode, so initWithImageFile can name the file in one line. One per
-// thread: a worker may decode while the main thread loads pictures.
+// Error text of the last decode, so initWithImageFile can name the file in one line.
 std::string& lastError() {
-    thread_local std::string error;
+    thread_local std::string error;  // pictures may be decoded on worker threads
     return error;
 }
 
