@@ -349,8 +349,8 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
         DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(category, position));
         if (deco && nail) {
             deco->initHandler(nail);
-            deco->addTargetRect(nail);
             deco->setCollisionRect(kDecoCollision);
+            // The nail gives it its place and its drop target: the visible nail.
             nail->addDecoSprite(deco);
             DecoEditor::getInstance()->setTarget(deco);
         }
