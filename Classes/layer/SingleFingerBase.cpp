@@ -190,8 +190,17 @@ void SingleFingerBase::hideSwatches() {
     m_pPolish2Swatch->setVisible(false);
 }
 
+void SingleFingerBase::setDecorationsTouchable(bool touchable) {
+    // While the child paints, a stroke that starts on a gem must paint, not drag the gem off.
+    if (!touchable) DecoEditor::getInstance()->clear();
+    for (auto& [id, nail] : m_mapNails) {
+        for (const stage::RefPtr<DecoSprite>& deco : nail->getDecoSprites()) deco->setTouchable(touchable);
+    }
+}
+
 void SingleFingerBase::showFinger(int finger) {
     m_iCurrentFinger = finger;
+    setDecorationsTouchable(true);
     for (auto& [id, nail] : m_mapNails) {
         if (id == finger) {
             nail->setVisible(true);
@@ -253,6 +262,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
 
     if (name == ItemCatalogue::kPolish || name == ItemCatalogue::kFlash) {
         const bool flash = name == ItemCatalogue::kFlash;
+        setDecorationsTouchable(false);
         if (m_pDesk) m_pDesk->setVisible(false);
         m_pPolish1Swatch->setVisible(!flash);
         m_pPolish2Swatch->setVisible(flash);
@@ -262,6 +272,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         removePanel();
         playEffect(kSoundCategory);
     } else if (name == ItemCatalogue::kSticker) {
+        setDecorationsTouchable(false);
         if (m_pDesk) m_pDesk->setVisible(true);
         hideSwatches();
         m_pItemPanel->refreshData(m_pItemPanel->initTypeIcon(ItemCatalogue::kSticker, kStickerPatterns, 0));
@@ -270,6 +281,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         addPanel();
         playEffect(kSoundCategory);
     } else if (name == ItemCatalogue::kDeco) {
+        setDecorationsTouchable(true);
         playEffect(kSoundCategory);
         if (m_pDesk) m_pDesk->setVisible(true);
         hideSwatches();

@@ -94,6 +94,9 @@ protected:
     void removePanel();
     void addPanel();
     void hideSwatches();
+    // Gems take touches only outside the painting categories; taking them away also takes the
+    // editor's handle off.
+    void setDecorationsTouchable(bool touchable);
     void lockPanAfterItemClick();
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
