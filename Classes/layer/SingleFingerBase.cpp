@@ -330,10 +330,13 @@ void SingleFingerBase::resetRotateScrollPan() {
     pan->setMarkerDegree(0);
     pan->setTag(kPanTag);
     pan->setRotateEventCallBack([this](stage::Ref* sender, int index) { PanRotateChangeCallback(sender, index); });
+    pan->setSettleEventCallBack([this](stage::Ref*, int index) { usePanColour(index); });
+    // The whole drawn dial turns the wheel, not only the ring of colours.
+    pan->setTouchRadius(kPanTouchRadius);
     m_pPanHolder->addChild(pan);
 }
 
-void SingleFingerBase::PanRotateChangeCallback(stage::Ref*, int index) {
+void SingleFingerBase::usePanColour(int index) {
     NailNode* nail = currentNail();
     if (m_pPolish1Swatch->isVisible()) {
         if (nail) nail->setPolishTarget(ItemCatalogue::picturePath(ItemCatalogue::kPolish, index));
@@ -341,6 +344,23 @@ void SingleFingerBase::PanRotateChangeCallback(stage::Ref*, int index) {
     } else if (m_pPolish2Swatch->isVisible()) {
         if (nail) nail->setPolishTarget(ItemCatalogue::picturePath(ItemCatalogue::kFlash, index));
         m_pPolish2Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kFlash, index));
+    }
+}
+
+void SingleFingerBase::PanRotateChangeCallback(stage::Ref* sender, int index) {
+    // While the wheel turns, the colours going past the marker show in the bottle only; the
+    // brush takes the colour the wheel comes to rest on (usePanColour), so bottle and nail
+    // always agree on what is painted.
+    auto* pan = dynamic_cast<UIRotateScrollPan*>(sender);
+    const bool passing = pan && pan->isTurning();
+    if (m_pPolish1Swatch->isVisible() || m_pPolish2Swatch->isVisible()) {
+        if (!passing) {
+            usePanColour(index);
+        } else if (m_pPolish1Swatch->isVisible()) {
+            m_pPolish1Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kPolish, index));
+        } else {
+            m_pPolish2Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kFlash, index));
+        }
     } else if (m_pItemPanel->getCurrentType() == ItemCatalogue::kSticker) {
         // Only a sticker panel has colour pages. A wheel still coasting after a switch to the
         // decorations must not refill the decoration panel with "pages" of decorations.

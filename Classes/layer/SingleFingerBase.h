@@ -45,6 +45,8 @@ public:
     static constexpr int kPicturesPerShape = 4;
     static constexpr float kPanRadius = 156;
     static constexpr float kPanStep = 30;
+    // The drawn rim of the dial behind the colour wheel, from its centre.
+    static constexpr float kPanTouchRadius = 210;
 
     // Null when "config/make.json" cannot be loaded.
     static SingleFingerBase* create();
@@ -66,6 +68,9 @@ public:
     void onItemClick(const std::string& category, int position);
     // Colour pan listener: the entry under the marker changed.
     void PanRotateChangeCallback(stage::Ref* sender, int index);
+    // The wheel came to rest on entry `index`: in a polish category it becomes the brush's
+    // colour and the bottle's.
+    void usePanColour(int index);
     void bindNailButton(const std::string& name);
     stage::Node* getUIChildByName(const std::string& name) const;
     void moveInPan();
