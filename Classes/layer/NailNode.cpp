@@ -313,6 +313,30 @@ void NailNode::removeDecoSprite(DecoSprite* deco)
         m_vDecoSprites.erase(found);
 }
 
+namespace {
+bool anyPaint(RenderTexture* canvas)
+{
+    Image* image = canvas ? canvas->newImage(false) : nullptr;
+    if (!image)
+        return false;
+    bool found = false;
+    const uint8_t* p = image->getData();
+    for (size_t i = 3; i < image->getDataLen() && !found; i += 4)
+        found = p[i] != 0;
+    image->release();
+    return found;
+}
+}  // namespace
+
+bool NailNode::hasWork() const
+{
+    if (!m_vDecoSprites.empty())
+        return true;
+    // Strokes and copies still queued land first.
+    Director::getInstance()->getRenderer()->render();
+    return anyPaint(m_pPolishNode->getCanvas()) || anyPaint(m_pStickerNode->getCanvas());
+}
+
 void NailNode::copyCanvases(NailNode* other)
 {
     // Each source node is drawn with its own position, which is also where the destination

@@ -58,6 +58,9 @@ public:
     // dropped to stay on the nail.
     stage::Rect getDropRect() const;
 
+    // Whether anything a child made is on the nail: polish, a sticker or a decoration.
+    bool hasWork() const;
+
     // Makes `other` a copy of this nail: decorations at once, paint 0.025 s later.
     void applyToOther(NailNode* other);
     // The finished nail as a picture (autoreleased canvas), whatever its visibility.

@@ -294,7 +294,11 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         applySingle(m_iCurrentFinger);
     } else if (name == "public_btn_apply") {
         playEffect(kSoundCommon);
-        applyToAll();
+        if (m_fApplyAllQuestion && otherNailsHaveWork()) {
+            m_fApplyAllQuestion();
+        } else {
+            applyToAll();
+        }
     } else if (name == "public_btn_more") {
         playEffect(kSoundCommon);
         CFSystemFunction().showMoreGame();
@@ -413,6 +417,13 @@ void SingleFingerBase::applySingle(int finger) {
     NailNode* nail = getNail(finger);
     stage::RenderTexture* copy = nail ? nail->copyShowTexture() : nullptr;
     if (m_fSingleApplyListener) m_fSingleApplyListener(copy ? copy->getTexture() : nullptr);
+}
+
+bool SingleFingerBase::otherNailsHaveWork() const {
+    for (const auto& [id, nail] : m_mapNails) {
+        if (id != m_iCurrentFinger && nail->hasWork()) return true;
+    }
+    return false;
 }
 
 void SingleFingerBase::applyToAll() {

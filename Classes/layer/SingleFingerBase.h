@@ -32,6 +32,7 @@ class SelectLayer;
 class SingleFingerBase : public stage::Layer {
 public:
     using ApplyListener = std::function<void(stage::Texture2D* texture)>;
+    using ApplyQuestion = std::function<void()>;
 
     static constexpr const char* kLayoutFile = "config/make.json";
     static constexpr int kPanTag = 4467;
@@ -79,6 +80,11 @@ public:
 
     void setSingleApplyListener(const ApplyListener& listener) { m_fSingleApplyListener = listener; }
     void setApplyAllListener(const ApplyListener& listener) { m_fApplyAllListener = listener; }
+    // Asked instead of applying at once when the apply button would replace work on another
+    // nail; the owner calls applyToAll when the child agrees. Unset: the button applies at once.
+    void setApplyAllQuestion(const ApplyQuestion& question) { m_fApplyAllQuestion = question; }
+    // Whether a nail other than the current one has polish, a sticker or a decoration.
+    bool otherNailsHaveWork() const;
 
     NailNode* getNail(int finger) const;
     int getCurrentFinger() const { return m_iCurrentFinger; }
@@ -120,4 +126,5 @@ protected:
     stage::Sprite* m_pPanHolder = nullptr;
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
+    ApplyQuestion m_fApplyAllQuestion;
 };
