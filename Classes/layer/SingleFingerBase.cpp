@@ -154,6 +154,50 @@ bool SingleFingerBase::init() {
     return true;
 }
 
+void SingleFingerBase::onEnter() {
+    stage::Layer::onEnter();
+    // Not claiming: this only notices a touch on the nail that nothing else will answer.
+    m_pNailTouch = stage::EventListenerTouchOneByOne::create();
+    m_pNailTouch->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
+        for (const stage::Node* n = this; n; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+        }
+        NailNode* nail = currentNail();
+        if (nail && isInNoCategory() && nail->getDropRect().containsPoint(touch->getLocation())) askForACategory();
+        return false;
+    };
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pNailTouch.get(),
+                                                                                                this);
+}
+
+void SingleFingerBase::onExit() {
+    if (m_pNailTouch) stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pNailTouch.get());
+    m_pNailTouch = nullptr;
+    stage::Layer::onExit();
+}
+
+bool SingleFingerBase::isInNoCategory() const {
+    return !m_pPolish1Swatch->isVisible() && !m_pPolish2Swatch->isVisible() && !isPanelOnScreen();
+}
+
+void SingleFingerBase::askForACategory() {
+    for (const char* name : {"nail_polish1", "nail_polish2", "sticker", "deco"}) {
+        stage::Node* button = getUIChildByName(name);
+        if (!button) continue;
+        button->stopActionByTag(kBounceTag);
+        button->setScale(1.0f);
+        stage::Action* bounce = stage::Sequence::create(stage::ScaleTo::create(0.12f, 1.2f),
+                                                        stage::ScaleTo::create(0.15f, 1.0f));
+        bounce->setTag(kBounceTag);
+        button->runAction(bounce);
+    }
+    if (getActionByTag(kVoicePauseTag)) return;
+    playEffect(kChooseVoice);
+    stage::Action* pause = stage::DelayTime::create(kChooseVoicePause);
+    pause->setTag(kVoicePauseTag);
+    runAction(pause);
+}
+
 NailNode* SingleFingerBase::getNail(int finger) const {
     auto it = m_mapNails.find(finger);
     return it == m_mapNails.end() ? nullptr : it->second;

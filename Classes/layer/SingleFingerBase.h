@@ -48,11 +48,19 @@ public:
     static constexpr float kPanStep = 30;
     // The drawn rim of the dial behind the colour wheel, from its centre.
     static constexpr float kPanTouchRadius = 210;
+    // A touch on the nail before any category is chosen: the category buttons bounce, and the
+    // voice asks for a colour at most once in this many seconds.
+    static constexpr const char* kChooseVoice = "update_v11/Choose your polish color.mp3";
+    static constexpr float kChooseVoicePause = 4.0f;
+    static constexpr int kBounceTag = 0xB0B;
+    static constexpr int kVoicePauseTag = 0xB0C;
 
     // Null when "config/make.json" cannot be loaded.
     static SingleFingerBase* create();
     ~SingleFingerBase() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     virtual void onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEventType type);
 
     // Shows that finger's nail in the close-up, in no category.
@@ -108,6 +116,10 @@ protected:
     // Gems take touches only outside the painting categories; taking them away also takes the
     // editor's handle off.
     void setDecorationsTouchable(bool touchable);
+    // Whether no category is chosen (nothing paints, no panel).
+    bool isInNoCategory() const;
+    // The answer to a touch on the nail in no category.
+    void askForACategory();
     void lockPanAfterItemClick();
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
@@ -127,4 +139,5 @@ protected:
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
     ApplyQuestion m_fApplyAllQuestion;
+    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pNailTouch;  // registered while running
 };

@@ -3,7 +3,9 @@
 // a view, the shape panel can come back, and the apply button asks before it replaces work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
@@ -263,6 +265,53 @@ TEST_F(ViewsTest, ApplyToAllAsksFirstOnlyWhenItWouldReplaceWork) {
             advance(0.6f);
         }
     }
+}
+
+TEST_F(ViewsTest, NailsOnTheHandAreAveragedNotSampledWhenShrunk) {
+    // A nail of one-texel black and white stripes: shrunk to a fifth, every screen pixel should
+    // show the mean grey, not whichever stripe a sample happened to fall on.
+    auto* hand = PalmLayer::create();
+    ASSERT_NE(hand, nullptr);
+    scene()->addChild(hand);
+    Node* button = hand->getNailByType(3);
+    const Size size = button->getContentSize();
+    const int w = int(size.width), h = int(size.height);
+    std::vector<uint8_t> stripes(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &stripes[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            const uint8_t v = (x % 2) ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    RefPtr<Image> image(new Image());
+    image->release();
+    ASSERT_TRUE(image->initWithRawData(stripes.data(), w, h, true));
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    ASSERT_TRUE(texture->initWithImage(image.get()));
+    RenderTexture* canvas = RenderTexture::create(w, h);
+    ASSERT_NE(canvas, nullptr);
+    Sprite* picture = Sprite::createWithTexture(texture.get());
+    picture->setPosition(Vec2(w / 2.0f, h / 2.0f));
+    canvas->begin();
+    picture->visit(director()->getRenderer());
+    canvas->end();
+    hand->appNailToPalm(canvas, 3);
+    EXPECT_EQ(button->getContentSize(), size) << "the nail keeps its place and size on the hand";
+    step(1);
+    const Vec2 centre = button->getParent()->convertToWorldSpace(button->getPosition());
+    int lowest = 255, highest = 0;
+    for (int dy = -6; dy <= 6; dy += 2) {
+        for (int dx = -6; dx <= 6; ++dx) {
+            const int r = readPixel(centre.x + dx, centre.y + dy).r;
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+        }
+    }
+    EXPECT_LT(highest - lowest, 64) << "an even grey, not stripes and speckles";
+    EXPECT_NEAR((lowest + highest) / 2, 128, 24);
 }
 
 TEST_F(ViewsTest, YesToTheBackQuestionOnTheLoadingScreenGoesHome) {

@@ -124,3 +124,37 @@ TEST_F(WheelPlayTest, TheWholeDrawnDialTurnsTheWheel) {
 }
 
 }  // namespace
+
+namespace {
+
+using PaintFirstTest = child_play::CloseUpTest;
+
+TEST_F(PaintFirstTest, PaintingBeforeChoosingAnythingBouncesTheCategoriesAndAsksOnceInAWhile) {
+    stage::Node* polish = ws->getUIChildByName("nail_polish1");
+    ASSERT_NE(polish, nullptr);
+    const Vec2 onNail(nail()->getDropRect().getMidX(), nail()->getDropRect().getMidY());
+    struct Case {
+        const char* what;
+        float waitBefore;
+        int voices;  // heard so far
+    } cases[] = {{"the first touch", 0, 1}, {"again at once", 0.5f, 1}, {"a while later", 4.5f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(c.waitBefore);
+        touchDown(onNail.x, onNail.y);
+        touchMove(onNail.x + 30, onNail.y);
+        touchUp(onNail.x + 30, onNail.y);
+        step(6);
+        EXPECT_GT(polish->getScale(), 1.05f) << "the category buttons bounce";
+        EXPECT_EQ(soundCount(SingleFingerBase::kChooseVoice), c.voices);
+        advance(0.4f);
+        EXPECT_FLOAT_EQ(polish->getScale(), 1.0f) << "once";
+    }
+    press("nail_polish1");
+    touchDown(onNail.x, onNail.y);
+    touchUp(onNail.x, onNail.y);
+    step(6);
+    EXPECT_FLOAT_EQ(polish->getScale(), 1.0f) << "with a polish chosen the touch paints";
+}
+
+}  // namespace
