@@ -70,7 +70,10 @@ SingleFingerBase* SingleFingerBase::create() {
 SingleFingerBase::~SingleFingerBase() {
     // The panel is held beyond this workspace only by its own references; it must not call
     // back into a workspace that is gone.
-    if (m_pItemPanel) m_pItemPanel->m_fSelectCallback = nullptr;
+    if (m_pItemPanel) {
+        m_pItemPanel->m_fSelectCallback = nullptr;
+        m_pItemPanel->setDragCallback(nullptr);
+    }
 }
 
 Vec2 SingleFingerBase::panInPlace() { return CFVec2(-48, 554, false, true); }
@@ -142,6 +145,10 @@ bool SingleFingerBase::init() {
     m_pItemPanel->m_fSelectCallback = [this](const std::string& category, int position) {
         onItemClick(category, position);
     };
+    m_pItemPanel->setDragCallback([this](const std::string& category, int position,
+                                         kids::KDGridView::DragPhase phase, const Vec2& location) {
+        onItemDrag(category, position, phase, location);
+    });
 
     m_pPanHolder = spriteOrEmpty(kPanHolder);
     m_pPanHolder->setPosition(panInPlace());
@@ -426,16 +433,50 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
         if (nail) nail->setStickeTarget(ItemCatalogue::picturePath(category, colour * kStickerPatterns + position));
         playEffect(kSoundItem);
     } else if (category == ItemCatalogue::kDeco) {
-        DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(category, position));
-        if (deco && nail) {
-            deco->initHandler(nail);
-            deco->setCollisionRect(kDecoCollision);
-            // The nail gives it its place and its drop target: the visible nail.
-            nail->addDecoSprite(deco);
-            DecoEditor::getInstance()->setTarget(deco);
-        }
+        placeDecoration(position);
         playEffect(kSoundItem);
     }
+    lockPanAfterItemClick();
+}
+
+DecoSprite* SingleFingerBase::placeDecoration(int position) {
+    NailNode* nail = currentNail();
+    DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(ItemCatalogue::kDeco, position));
+    if (!deco || !nail) return nullptr;
+    deco->initHandler(nail);
+    deco->setCollisionRect(kDecoCollision);
+    // The nail gives it its place and its drop target: the visible nail.
+    nail->addDecoSprite(deco);
+    DecoEditor::getInstance()->setTarget(deco);
+    return deco;
+}
+
+void SingleFingerBase::onItemDrag(const std::string& category, int position, kids::KDGridView::DragPhase phase,
+                                  const Vec2& location) {
+    using Phase = kids::KDGridView::DragPhase;
+    if (phase == Phase::Began) {
+        if (m_pDragGhost) m_pDragGhost->removeFromParent();
+        m_pDragGhost = nullptr;
+        if (category != ItemCatalogue::kDeco) return;
+        m_pDragGhost = stage::Sprite::create(ItemCatalogue::picturePath(category, position));
+        if (!m_pDragGhost) return;
+        m_pDragGhost->setOpacity(kDragGhostOpacity);
+        addChild(m_pDragGhost.get(), kDragGhostZOrder);
+    }
+    if (!m_pDragGhost) return;
+    m_pDragGhost->setPosition(convertToNodeSpace(location));
+    if (phase == Phase::Began || phase == Phase::Moved) return;
+
+    NailNode* nail = currentNail();
+    // The gem stays where it is let go if its hit area lies on the visible nail, as a placed
+    // gem's would; anywhere else (and on a cancel) it is not added.
+    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(kDecoCollision.origin), kDecoCollision.size);
+    const bool onNail = phase == Phase::Ended && nail && nail->getDropRect().intersectsRect(hit);
+    m_pDragGhost->removeFromParent();
+    m_pDragGhost = nullptr;
+    if (!onNail) return;
+    if (DecoSprite* deco = placeDecoration(position)) deco->setPosition(nail->convertToNodeSpace(location));
+    playEffect(kSoundItem);
     lockPanAfterItemClick();
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "Depends/extend/KDGridView.h"
 #include "base/ref_ptr.h"
 #include "scene/layer.h"
 #include "ui/widget.h"
@@ -26,6 +27,7 @@ class Sprite;
 class Texture2D;
 }  // namespace stage
 
+class DecoSprite;
 class NailNode;
 class SelectLayer;
 
@@ -53,6 +55,8 @@ public:
     static constexpr const char* kChooseVoice = "update_v11/Choose your polish color.mp3";
     static constexpr float kChooseVoicePause = 4.0f;
     static constexpr int kBounceTag = 0xB0B;
+    static constexpr int kDragGhostZOrder = 300;
+    static constexpr uint8_t kDragGhostOpacity = 200;
     static constexpr int kVoicePauseTag = 0xB0C;
 
     // Null when "config/make.json" cannot be loaded.
@@ -75,6 +79,10 @@ public:
     void applyToAll();
     // Item panel listener.
     void onItemClick(const std::string& category, int position);
+    // A decoration icon dragged out of the panel: a see-through copy follows the finger and
+    // the gem is added where it is let go on the nail.
+    void onItemDrag(const std::string& category, int position, kids::KDGridView::DragPhase phase,
+                    const stage::Vec2& location);
     // Colour pan listener: the entry under the marker changed.
     void PanRotateChangeCallback(stage::Ref* sender, int index);
     // The wheel came to rest on entry `index`: in a polish category it becomes the brush's
@@ -121,6 +129,8 @@ protected:
     // The answer to a touch on the nail in no category.
     void askForACategory();
     void lockPanAfterItemClick();
+    // Decoration number `position` onto the current nail, selected; null without a nail.
+    DecoSprite* placeDecoration(int position);
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
 
@@ -140,4 +150,5 @@ protected:
     ApplyListener m_fApplyAllListener;
     ApplyQuestion m_fApplyAllQuestion;
     stage::RefPtr<stage::EventListenerTouchOneByOne> m_pNailTouch;  // registered while running
+    stage::RefPtr<stage::Sprite> m_pDragGhost;  // child while an icon is dragged out
 };
