@@ -70,7 +70,7 @@ Vec2 landingOffset(size_t n, const Size& room)
     if (n == 0)
         return Vec2::ZERO;
     const float kGoldenAngle = 2.39996323f;
-    const float kStep = 14.0f;
+    const float kStep = 24.0f;
     const float radius = std::min(kStep * std::sqrt(float(n)), 0.5f * std::min(room.width, room.height));
     const float a = float(n) * kGoldenAngle;
     return Vec2(radius * std::cos(a), radius * std::sin(a));

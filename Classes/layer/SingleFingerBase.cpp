@@ -403,19 +403,13 @@ void SingleFingerBase::usePanColour(int index) {
 }
 
 void SingleFingerBase::PanRotateChangeCallback(stage::Ref* sender, int index) {
-    // While the wheel turns, the colours going past the marker show in the bottle only; the
-    // brush takes the colour the wheel comes to rest on (usePanColour), so bottle and nail
-    // always agree on what is painted.
+    // While the wheel turns, the colours going past the marker are only passing by: bottle and
+    // brush keep the chosen colour and both take the one the wheel comes to rest on
+    // (usePanColour), so what is painted is always what the bottle shows.
     auto* pan = dynamic_cast<UIRotateScrollPan*>(sender);
     const bool passing = pan && pan->isTurning();
     if (m_pPolish1Swatch->isVisible() || m_pPolish2Swatch->isVisible()) {
-        if (!passing) {
-            usePanColour(index);
-        } else if (m_pPolish1Swatch->isVisible()) {
-            m_pPolish1Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kPolish, index));
-        } else {
-            m_pPolish2Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kFlash, index));
-        }
+        if (!passing) usePanColour(index);
     } else if (m_pItemPanel->getCurrentType() == ItemCatalogue::kSticker) {
         // Only a sticker panel has colour pages. A wheel still coasting after a switch to the
         // decorations must not refill the decoration panel with "pages" of decorations.

@@ -85,12 +85,13 @@ TEST_F(WheelPlayTest, PaintingWhileTheWheelCoastsKeepsTheChosenColourUntilItRest
     touchUp(c.x + 150, c.y + 60);
     step(3);
     ASSERT_TRUE(pan()->isTurning());
-    const std::string bottleWhileTurning = swatch();
+    const std::string bottleBefore = swatch();
     stroke(y0, 1);
     EXPECT_TRUE(colorNear(paintAt(y0), first)) << "painted in the colour chosen before the flick";
     step(5);
     stroke(y0, 1);
     EXPECT_TRUE(colorNear(paintAt(y0), first));
+    EXPECT_EQ(swatch(), bottleBefore) << "the bottle keeps showing the colour that paints";
 
     advance(1.5f);
     ASSERT_FALSE(pan()->isTurning());
@@ -100,7 +101,6 @@ TEST_F(WheelPlayTest, PaintingWhileTheWheelCoastsKeepsTheChosenColourUntilItRest
         << "the brush takes the colour the wheel rests on";
     EXPECT_TRUE(item_test::endsWith(swatch(), ItemCatalogue::iconPath(ItemCatalogue::kPolish, rest)))
         << "and the bottle shows it";
-    EXPECT_FALSE(bottleWhileTurning.empty());
     stroke(y0, 1);
     EXPECT_FALSE(colorNear(paintAt(y0), first, 8)) << "the next stroke paints the new colour";
 }
