@@ -2,9 +2,9 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDRefValue.h"
-#include "SystemFuction/CFSystemFunction.h"
-#include "actions/actions.h"
-#include "base/log.h"
+#include "CFSystemFunction.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
@@ -12,9 +12,9 @@
 #include "layer/NailNode.h"
 #include "layer/SelectLayer.h"
 #include "layer/UIRotateScrollPan.h"
-#include "renderer/render_texture.h"
-#include "scene/sprite.h"
-#include "ui/layout_reader.h"
+#include "stage/scene/render_texture.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/layout_reader.h"
 
 using pavoFramework::CFVec2;
 using pavoFramework::SCREEN_SIZE;
@@ -59,12 +59,7 @@ stage::Sprite* spriteOrEmpty(const std::string& file) {
 
 SingleFingerBase* SingleFingerBase::create() {
     auto* workspace = new SingleFingerBase();
-    if (workspace->init()) {
-        workspace->autorelease();
-        return workspace;
-    }
-    delete workspace;
-    return nullptr;
+    return stage::finishCreate(workspace, workspace->init());
 }
 
 SingleFingerBase::~SingleFingerBase() {
@@ -164,22 +159,18 @@ bool SingleFingerBase::init() {
 void SingleFingerBase::onEnter() {
     stage::Layer::onEnter();
     // Not claiming: this only notices a touch on the nail that nothing else will answer.
-    m_pNailTouch = stage::EventListenerTouchOneByOne::create();
-    m_pNailTouch->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
-        for (const stage::Node* n = this; n; n = n->getParent()) {
-            if (!n->isVisible()) return false;
-        }
+    auto* listener = m_nailTouch.create(false);
+    listener->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
         NailNode* nail = currentNail();
-        if (nail && isInNoCategory() && nail->getDropRect().containsPoint(touch->getLocation())) askForACategory();
+        if (isVisibleInTree() && nail && isInNoCategory() && nail->getDropRect().containsPoint(touch->getLocation()))
+            askForACategory();
         return false;
     };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pNailTouch.get(),
-                                                                                                this);
+    m_nailTouch.attach(this);
 }
 
 void SingleFingerBase::onExit() {
-    if (m_pNailTouch) stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pNailTouch.get());
-    m_pNailTouch = nullptr;
+    m_nailTouch.discard();
     stage::Layer::onExit();
 }
 

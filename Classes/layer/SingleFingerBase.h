@@ -17,9 +17,10 @@
 #include <string>
 
 #include "Depends/extend/KDGridView.h"
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
-#include "ui/widget.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/own_touch_listener.h"
+#include "stage/scene/layer.h"
+#include "stage/ui/widget.h"
 
 namespace stage {
 class RenderTexture;
@@ -149,6 +150,6 @@ protected:
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
     ApplyQuestion m_fApplyAllQuestion;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pNailTouch;  // registered while running
+    stage::OwnTouchListener m_nailTouch;
     stage::RefPtr<stage::Sprite> m_pDragGhost;  // child while an icon is dragged out
 };

@@ -82,7 +82,7 @@ private:
     void _settled();
 
     stage::Node* m_pWheel = nullptr;  // child
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
     RotateCallback m_rotateListener;
     RotateCallback m_settleListener;
     float m_fTouchRadius = 0;
