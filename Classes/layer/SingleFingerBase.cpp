@@ -221,6 +221,9 @@ bool SingleFingerBase::isPanelOnScreen() const { return m_pItemPanel && m_pItemP
 void SingleFingerBase::removePanel() {
     // Kept as it is (no clean-up): the same panel comes back with its grid intact.
     if (isPanelOnScreen()) m_pItemPanel->removeFromParentAndCleanup(false);
+    // A gem being dragged out of the panel goes with it: its touch will not be reported again.
+    if (m_pDragGhost) m_pDragGhost->removeFromParent();
+    m_pDragGhost = nullptr;
 }
 
 void SingleFingerBase::addPanel() {

@@ -199,6 +199,7 @@ namespace {
 TEST_F(GemsTest, AGemDraggedFromThePanelLandsWhereItIsLetGo) {
     const Rect drop = nail()->getDropRect();
     const Vec2 onNail(drop.getMidX() + 30, drop.getMidY() + 20);
+    const Vec2 icon = item_test::centreOf(panelIcon(2));
     struct Case {
         const char* what;
         Vec2 to;
@@ -206,31 +207,26 @@ TEST_F(GemsTest, AGemDraggedFromThePanelLandsWhereItIsLetGo) {
     } cases[] = {
         {"onto the nail", onNail, true},
         {"onto the desk beside the finger", Vec2(600, drop.getMidY()), false},
-        {"back into the panel", Vec2(0, 0), false},
+        // Up out of the strip and back onto the icon: a drag all the same, not a tap.
+        {"back onto its icon", Vec2(icon.x + 5, icon.y + 5), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nail()->reset();
         advance(0.5f);
-        const Vec2 icon = item_test::centreOf(panelIcon(2));
-        const Vec2 to = c.to == Vec2(0, 0) ? Vec2(icon.x + 5, icon.y + 5) : c.to;
         touchDown(icon.x, icon.y);
         step();
         for (int i = 1; i <= 10; ++i) {
-            touchMove(icon.x + (to.x - icon.x) * float(i) / 10, icon.y + 20 + (to.y - icon.y - 20) * float(i) / 10);
+            const float t = float(i) / 10;
+            touchMove(icon.x + (c.to.x - icon.x) * t, icon.y + 20 + (c.to.y - icon.y - 20) * t);
             step();
         }
-        touchUp(to.x, to.y);
+        touchUp(c.to.x, c.to.y);
         step();
         const auto& gems = nail()->getDecoSprites();
-        if (c.what == std::string("back into the panel")) {
-            // A touch that comes back to its icon is a drag all the same, not a tap.
-            EXPECT_TRUE(gems.empty());
-            continue;
-        }
         ASSERT_EQ(gems.size(), c.added ? 1u : 0u);
         if (c.added) {
-            EXPECT_EQ(onScreen(gems[0].get()), to) << "where the finger let go";
+            EXPECT_EQ(onScreen(gems[0].get()), c.to) << "where the finger let go";
             EXPECT_TRUE(DecoEditor::getInstance()->isTargetEditing(gems[0].get())) << "and chosen for turning";
         }
     }
