@@ -33,15 +33,14 @@ Rect opaqueBounds(const std::string& file, const Size& whole)
     if (found != known.end())
         return found->second;
     Rect bounds(Vec2::ZERO, whole);
-    RefPtr<Image> image(new Image());
-    image->release();  // the RefPtr holds the only reference
+    Image image;  // read here and dropped: nothing else holds it
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    if (!path.empty() && image->initWithImageFile(path)) {
-        const int w = image->getWidth(), h = image->getHeight();
+    if (!path.empty() && image.initWithImageFile(path)) {
+        const int w = image.getWidth(), h = image.getHeight();
         int left = w, right = -1, top = h, bottom = -1;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if ((image->pixelAt(x, y) & 0xFF) < kOpaqueAlpha)
+                if ((image.pixelAt(x, y) & 0xFF) < kOpaqueAlpha)
                     continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
