@@ -5,8 +5,7 @@
 #include "layer/NailNode.h"
 
 // The sound of a gem taken off a nail.
-// TODO(sound): "ui/deco_remove.mp3" once it is generated; until then the shared "back" effect.
-const char* const DecoSprite::kRemoveSound = "ui/button_previous.mp3";
+const char* const DecoSprite::kRemoveSound = "ui/deco_remove.mp3";
 
 const stage::Rect DecoSprite::kCollisionRect(60, 50, 20, 20);
 
