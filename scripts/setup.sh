@@ -14,6 +14,7 @@ packages=(
   fluidsynth fluid-soundfont-gm espeak-ng lame
   fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils
 )
 # scripts/fuzz.sh needs clang and its libFuzzer runtime; nothing else does.
 if [ "${1:-}" = fuzz ]; then

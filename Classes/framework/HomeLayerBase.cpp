@@ -4,6 +4,7 @@
 
 #include "Depends/extend/KDGameControllerBase.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/PlatformPages.h"
 
 using namespace stage;
 
@@ -29,6 +30,7 @@ bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
 
     bindButton(kPlayButton, kHomeTagPlay);
     bindButton(kMoreButton, kHomeTagMore);
+    pavoFramework::hideMoreGamesButtonWithoutPage(ui::seekWidgetByName(root, kMoreButton));
 
     m_pMusicCheckBox = dynamic_cast<ui::CheckBox*>(ui::seekWidgetByName(root, kMusicCheckBox));
     if (m_pMusicCheckBox) {

@@ -172,6 +172,24 @@ struct Renderer::Impl {
         screenSet = true;
     }
 
+    // When the frame does not fill the window, the bars around it get the view's bar colour
+    // at once, and everything drawn to the screen this frame (the frame's own clear included)
+    // is clipped to the frame, so nothing of the game lands on a bar.
+    void clearBars() {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        if (!view || view->getFramePlacement().fillsWindow) return;
+        const Color4F& c = view->getBarColor();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        boundFbo = 0;
+        targetBound = false;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Rect frame = view->getFrameRectInGL();
+        screen.scissors.push_back(ScissorBox{int(frame.origin.x), int(frame.origin.y),
+                                             int(frame.size.width), int(frame.size.height)});
+    }
+
     void ensureObjects() {
         if (!vbo) {
             GLuint buffers[2];
@@ -400,7 +418,10 @@ struct Renderer::Impl {
         const Target& base = current();
         Hidden hidden;
         size_t afterBarrier = 0;
-        int depth = 0, scissors = int(base.scissors.size());
+        // Clips already set when the queue starts (the frame's own clip when bars show) apply
+        // to every command alike; only clips pushed on the way keep a cover from counting.
+        const int baseScissors = int(base.scissors.size());
+        int depth = 0, scissors = baseScissors;
         for (size_t i = 0; i < q.commands.size(); ++i) {
             const Command& c = q.commands[i];
             switch (c.kind) {
@@ -413,7 +434,7 @@ struct Renderer::Impl {
             case Kind::Custom: afterBarrier = i + 1; break;
             case Kind::Clear: break;
             case Kind::Quads:
-                if (depth != 0 || scissors != 0 || !c.opaque || c.program) break;
+                if (depth != 0 || scissors != baseScissors || !c.opaque || c.program) break;
                 for (uint32_t k = 0; k < c.count; ++k) {
                     if (coversViewport(base, q.quads[c.first + k])) {
                         hidden = Hidden{afterBarrier, i};
@@ -673,6 +694,7 @@ void Renderer::beginFrame(const Color4F& clearColor) {
         m_impl->targets.clear();
     }
     m_impl->screen.scissors.clear();
+    m_impl->clearBars();
     addClear(clearColor);
 }
 
