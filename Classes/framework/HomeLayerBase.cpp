@@ -17,6 +17,12 @@ kids::KDDialog* HomeLayerBase::getExitDialog() { return s_pExitDialog; }
 
 HomeLayerBase::HomeLayerBase() : m_pSystemFunction(new CFSystemFunction()) {}
 
+// A home screen that goes away with its exit question still open takes the question with it;
+// the next home screen must be able to ask again, and nobody may reach the freed dialog.
+HomeLayerBase::~HomeLayerBase() {
+    if (s_pExitDialog && s_pExitDialog->getParent() == this) s_pExitDialog = nullptr;
+}
+
 bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
     if (!LayerBase::init()) return false;
     ui::Widget* root = ui::LayoutReader::widgetFromJsonFile(layoutPath);

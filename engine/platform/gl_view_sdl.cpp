@@ -147,8 +147,13 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!headless) g_lastCreateFoundNoDisplay = true;
-        (headless ? log : logDebug)("GLView: cannot start SDL video: %s", SDL_GetError());
+        if (headless) {
+            log("GLView: cannot start SDL video: %s", SDL_GetError());
+        } else {
+            // The host says "no display" in its own words; SDL's reason is for --verbose.
+            g_lastCreateFoundNoDisplay = true;
+            logDebug("GLView: cannot start SDL video: %s", SDL_GetError());
+        }
         return false;
     }
     if (!headless && isUnseenVideoDriver(SDL_GetCurrentVideoDriver())) {

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glimmerly: %s\n", assetsProblem.c_str());
         return 1;
     }
+    stage::logDebug("main: assets from %s", assets.c_str());
 
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
@@ -111,7 +112,6 @@ int main(int argc, char** argv) {
     GameApplication app;
     DesktopSystemFunction platform(options.photosDir);
     SystemFunctionManager::getInstance()->registerPlatform(&platform);
-    stage::log("main: photos go to %s/Glimmerly", platform.getSdCardPath().c_str());
 
     stage::FileUtils::getInstance()->setAssetsRoot(assets);
     if (!options.dataDir.empty()) {
@@ -123,8 +123,6 @@ int main(int argc, char** argv) {
         stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
         stage::UserDefault::reload();
     }
-    stage::log("main: settings are kept in %sUserDefault.json",
-               stage::FileUtils::getInstance()->getWritablePath().c_str());
     if (!options.language.empty()) stage::Application::setLanguageCodeOverride(options.language);
 
     const std::string shotFolder = folderOf(options.screenshotFile);
@@ -153,6 +151,10 @@ int main(int argc, char** argv) {
     }
     stage::Director* director = stage::Director::getInstance();
     director->setOpenGLView(view);
+    // Said once the game can run: where a parent finds the photos and the settings.
+    stage::log("main: photos go to %s/Glimmerly", platform.getSdCardPath().c_str());
+    stage::log("main: settings are kept in %sUserDefault.json",
+               stage::FileUtils::getInstance()->getWritablePath().c_str());
     // A window's back buffer is undefined after a swap, so screenshots of a windowed run need
     // each frame kept; offscreen frames can be read back as they are.
     if (!options.headless && (script || !options.screenshotFile.empty())) view->setKeepLastFrame(true);
