@@ -1,6 +1,6 @@
 #include "framework/PlatformPages.h"
 
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "stage.h"
 
 namespace pavoFramework {
