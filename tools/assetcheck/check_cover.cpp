@@ -1,4 +1,4 @@
-// Pictures that must cover the whole screen do so at every screen shape the game lays out in:
+// Pictures that must cover the whole screen (or reach its edge) do so at every screen shape the game lays out in:
 // the widest frame (3:4, a tablet) and the tallest (9:21, a tall phone). On such a screen the
 // 640 x 960 design frame is widened to the screen's shape, so the screen is 720 x 960 or
 // 640 x 1493.3 design units.
@@ -76,6 +76,24 @@ void checkScreenCover(const Resolver& r, Problems& problems) {
                 problems.push_back(std::string(bg) + " is " + std::to_string(w) + " x " + std::to_string(h) +
                                    ", which leaves the edges of a " + s.shape + " screen (" + units(s.w) + " x " +
                                    units(s.h) + ") uncovered");
+        }
+    }
+
+    // The arm runs off the bottom of the screen: on the show screen (and in the photo) a sleeve
+    // that ends above the bottom edge leaves the hand floating. The hand is shown unscaled with
+    // its centre at the design point below; the sleeve's middle column must be opaque down to
+    // the tallest screen's bottom.
+    constexpr double kHandX = 349, kHandY = 264, kSleeveX = 372;
+    Image hand;
+    const std::string handPath = r.find("gelnail/hand.png");
+    if (!handPath.empty() && readPng(handPath, hand)) {
+        for (const Screen& s : screens) {
+            const double bottom = (kDesignH - s.h) / 2;  // design y of the screen's bottom edge
+            const int px = int(kSleeveX - kHandX + hand.width / 2.0);
+            const int py = int(hand.height / 2.0 - (bottom - kHandY)) - 1;
+            if (hand.alpha(px, py) < 200)
+                problems.push_back("gelnail/hand.png ends above the bottom of a " + std::string(s.shape) +
+                                   " screen (design y " + units(bottom) + "): the arm would float");
         }
     }
 

@@ -39,7 +39,7 @@ public:
     ~GLView() override;
 
     // The game's frame in pixels: fixed from creation on, whatever the window does later.
-    Size getFrameSize() const { return m_frameSize; }
+    Size getFrameSize() const override { return m_frameSize; }
     // The window's drawable area in pixels, as it is now.
     Size getWindowSize() const { return m_windowSize; }
     // Where the frame is drawn in the window (top-left origin, pixels).
@@ -56,12 +56,12 @@ public:
     void setWindowIcon(const Image& picture);
     void toggleFullscreen();
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getDesignResolutionSize() const { return m_designSize; }
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getDesignResolutionSize() const override { return m_designSize; }
+    Size getVisibleSize() const override;
+    Vec2 getVisibleOrigin() const override;
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    bool isHeadless() const { return m_headless; }
+    bool isHeadless() const override { return m_headless; }
 
     // Window pixels (origin top-left, y down) <-> world coordinates (y up).
     Vec2 windowToWorld(const Vec2& pixel) const;
@@ -84,8 +84,8 @@ public:
     void setInputFeeder(const std::function<void()>& feeder) { m_inputFeeder = feeder; }
 
     // Reads SDL events (window, mouse, touch, keys) and turns them into the calls above.
-    void pollEvents();
-    void swapBuffers();
+    void pollEvents() override;
+    void swapBuffers() override;
     bool isOpen() const { return m_open; }
     void close() { m_open = false; }
     // Reads the current back buffer into an image (image orientation, opaque). A new image with
@@ -100,7 +100,7 @@ public:
     void makeCurrent();
     // Where the design area lies in the window, in pixels from the bottom left: the design
     // viewport of the frame, scaled and moved with the frame to its place in the window.
-    Rect getViewportInPixels() const;
+    Rect getViewportInPixels() const override;
 
 private:
     GLView() = default;
