@@ -158,19 +158,27 @@ TEST_F(ResizedWindowTest, TheBarsHaveTheirColourAndTheFrameIsDrawnWholeInside) {
     // on the surface): the frame is halved and centred between a bar above and one below.
     resizeWindowTo(320, 960);
     step(1);
-    render_test::ImageRef frame(view()->captureFrame());
-    ASSERT_NE(frame.get(), nullptr);
-    EXPECT_EQ(frame->getWidth(), 320) << "a frame is read back at the window's size";
-    EXPECT_EQ(frame->getHeight(), 960);
-    auto at = [&](int x, int y) {
-        const uint32_t p = frame->pixelAt(x, y);
-        return Color4B(uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+    auto expectFrameBetweenBars = [&] {
+        render_test::ImageRef frame(view()->captureFrame());
+        ASSERT_NE(frame.get(), nullptr);
+        EXPECT_EQ(frame->getWidth(), 320) << "a frame is read back at the window's size";
+        EXPECT_EQ(frame->getHeight(), 960);
+        auto at = [&](int x, int y) {
+            const uint32_t p = frame->pixelAt(x, y);
+            return Color4B(uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+        };
+        test_support::expectColorNear(at(160, 100), Color4B(255, 227, 207, 255));  // top bar
+        test_support::expectColorNear(at(160, 900), Color4B(255, 227, 207, 255));  // bottom bar
+        test_support::expectColorNear(at(160, 480), Color4B(0, 0, 255, 255));      // the game's clear
+        test_support::expectColorNear(at(1, 720 - 2), Color4B(255, 0, 0, 255));    // bottom-left mark
+        test_support::expectColorNear(at(318, 241), Color4B(255, 0, 0, 255));      // top-right mark
     };
-    test_support::expectColorNear(at(160, 100), Color4B(255, 227, 207, 255));  // top bar
-    test_support::expectColorNear(at(160, 900), Color4B(255, 227, 207, 255));  // bottom bar
-    test_support::expectColorNear(at(160, 480), Color4B(0, 0, 255, 255));      // the game's clear
-    test_support::expectColorNear(at(1, 720 - 2), Color4B(255, 0, 0, 255));    // bottom-left mark
-    test_support::expectColorNear(at(318, 241), Color4B(255, 0, 0, 255));      // top-right mark
+    expectFrameBetweenBars();
+    // Frames in which nothing changes are not drawn again; the picture must stay whole.
+    const unsigned int skipped = director()->getSkippedFrames();
+    step(3);
+    EXPECT_GT(director()->getSkippedFrames(), skipped);
+    expectFrameBetweenBars();
 }
 
 }  // namespace

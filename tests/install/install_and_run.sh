@@ -12,7 +12,7 @@ rm -f "$prefix.log"
 
 fail=0
 for f in bin/glimmerly share/glimmerly/res-normal/config/home.json "share/glimmerly/fonts/Marker Felt.ttf" \
-         share/glimmerly/fonts/LICENSE share/applications/glimmerly.desktop \
+         share/glimmerly/fonts/LICENSE.txt share/applications/glimmerly.desktop \
          share/icons/hicolor/48x48/apps/glimmerly.png share/icons/hicolor/256x256/apps/glimmerly.png; do
     if [ ! -e "$prefix/$f" ]; then
         echo "install: $f is missing"

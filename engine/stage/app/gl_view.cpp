@@ -72,6 +72,8 @@ void GLView::setWindowSize(const Size& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return;
     m_windowSize = pixels;
     m_placement = placeFrame(m_frameSize, m_windowSize);
+    // The picture on screen no longer matches the window.
+    requestRedraw();
 }
 
 Rect GLView::getFrameRectInPixels() const {

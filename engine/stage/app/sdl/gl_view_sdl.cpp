@@ -346,9 +346,13 @@ void GLView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 enterForeground();
+                requestRedraw();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                requestRedraw();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                onWindowSizeChanged(e.window.data1, e.window.data2);
+                onWindowSizeChanged(e.window.data1, e.window.data2);  // asks for a redraw too
                 break;
             default:
                 break;
