@@ -27,6 +27,9 @@ public:
     // there is no storage root or the name is not one plain folder name.
     virtual std::string getAlbumFolder(const std::string& albumName);
     virtual void showMoreGame();
+    // Whether showMoreGame() opens anything here; screens show their "more games" button only
+    // then.
+    virtual bool hasMoreGames();
     // The mode is not passed on to the platform.
     virtual void showNewsBlast(NewsBlastMode mode);
     virtual void endSession();
