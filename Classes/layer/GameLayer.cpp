@@ -10,10 +10,12 @@
 #include "framework/DisplayMetrics.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
+#include "layer/MakeoverHistory.h"
 #include "layer/PalmLayer.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
 #include "layer/ToeTipNode.h"
+#include "layer/UndoRedoButtons.h"
 #include "layer/WholeControSlider.h"
 
 using namespace stage;
@@ -45,6 +47,15 @@ MenuItemSprite* pictureItem(const std::string& file, int tag, const MenuItem::Ca
 }
 
 Node* asNode(Ref* sender) { return dynamic_cast<Node*>(sender); }
+
+// Where the undo and redo buttons sit: in the close-up in the two bottom corners under the
+// item panel, elsewhere in the top bar between the settings and the buttons on the right.
+Vec2 undoPlace(bool closeUp) {
+    return closeUp ? CFVec2(62, 56, false, true) : CFVec2(180, SCREEN_SIZE.height - 960 + 899, false, false);
+}
+Vec2 redoPlace(bool closeUp) {
+    return closeUp ? CFVec2(578, 56, false, true) : CFVec2(290, SCREEN_SIZE.height - 960 + 899, false, false);
+}
 }  // namespace
 
 void GameLayer::setFirstFingerFlag(bool on) { s_bFirstFinger = on; }
@@ -135,10 +146,19 @@ void GameLayer::buildPalmAndFinger() {
     }
 
     m_pWorkspace = SingleFingerBase::create();
-    if (m_pWorkspace) addChild(m_pWorkspace, 100);
+    if (m_pWorkspace) {
+        addChild(m_pWorkspace, 100);
+        m_pHistory = std::make_unique<MakeoverHistory>(m_pWorkspace);
+        m_pHistory->setChangeListener([this] { refreshUndoButtons(); });
+        m_pWorkspace->setHistory(m_pHistory.get());
+    }
 
     m_pTipsLayer = Layer::create();
     addChild(m_pTipsLayer, 100);
+
+    m_pUndoButtons = UndoRedoButtons::create([this] { undo(); }, [this] { redo(); });
+    if (m_pUndoButtons) addChild(m_pUndoButtons, 200);
+    scheduleUpdate();
 
     setPalmVisiable(true);
 
@@ -204,13 +224,39 @@ void GameLayer::fingerShapeSelected(Ref* sender, ui::TouchEventType type) {
     KDAudioPlayer::getInstance()->playEffect("ui/select_filtericon2.mp3");
     Node* button = asNode(sender);
     if (!button || !m_pWorkspace) return;
+    const std::pair<int, int> before(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+    // Showing the slider sets the length back to 0; shape and length are one step then.
+    m_bChoosingShape = true;
     m_pWorkspace->changeNailShape(button->getTag());
     copyNailsToPalm(0);
     if (m_pSlider) m_pSlider->show(this);
+    m_bChoosingShape = false;
+    recordNailPictures(before);
+}
+
+void GameLayer::setNailPictures(int shape, int length) {
+    if (!m_pWorkspace) return;
+    m_pWorkspace->changeNailShape(shape);
+    m_pWorkspace->changeNailLength(length);
+}
+
+void GameLayer::recordNailPictures(const std::pair<int, int>& before) {
+    if (!m_pHistory || !m_pWorkspace) return;
+    const std::pair<int, int> after(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+    if (after == before) return;
+    m_pHistory->pushHand(std::make_unique<FunctionStep>([this, kept = before]() mutable {
+        const std::pair<int, int> now(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+        setNailPictures(kept.first, kept.second);
+        kept = now;
+    }));
 }
 
 void GameLayer::nailLengthChange(int length) {
-    if (m_pWorkspace) m_pWorkspace->changeNailLength(length);
+    if (m_pWorkspace) {
+        const std::pair<int, int> before(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+        m_pWorkspace->changeNailLength(length);
+        if (!m_bChoosingShape) recordNailPictures(before);
+    }
     copyNailsToPalm(0);
     if (!m_bLengthChosen) {
         m_bLengthChosen = true;
@@ -263,6 +309,7 @@ void GameLayer::onFingerSelect(int finger) {
         it->second->removeFromParent();
     }
     if (m_pWorkspace) m_pWorkspace->showFinger(finger);
+    refreshUndoButtons();
     KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
 }
 
@@ -283,6 +330,54 @@ void GameLayer::setPalmVisiable(bool visible) {
         kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
         KDAudioPlayer::getInstance()->playBackGroundMusic("bg/piano-bar.mp3");
     }
+    placeUndoButtons();
+}
+
+bool GameLayer::isCloseUp() const { return m_pWorkspace && m_pWorkspace->isVisible(); }
+
+bool GameLayer::isDecorating() const { return m_pDecorateLayer && m_pDecorateLayer->isVisible(); }
+
+void GameLayer::placeUndoButtons() {
+    if (!m_pUndoButtons) return;
+    const bool closeUp = isCloseUp();
+    m_pUndoButtons->place(undoPlace(closeUp), redoPlace(closeUp));
+    refreshUndoButtons();
+}
+
+void GameLayer::refreshUndoButtons() {
+    if (!m_pUndoButtons) return;
+    const int line = isCloseUp() && m_pWorkspace ? m_pWorkspace->getCurrentFinger() : 0;
+    m_pUndoButtons->setAvailable(m_pHistory && m_pHistory->canUndo(line), m_pHistory && m_pHistory->canRedo(line));
+}
+
+void GameLayer::copyNailsToPalmNow() {
+    if (!m_pPalm || !m_pWorkspace) return;
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        if (RenderTexture* copy = m_pWorkspace->copyNailTexture(f)) m_pPalm->appNailToPalm(copy, f);
+    }
+}
+
+void GameLayer::undo() {
+    if (!m_pHistory || !m_pWorkspace) return;
+    // Copies of an apply to all still on their way would land over the undone nails.
+    m_pWorkspace->finishPendingApply();
+    const bool closeUp = isCloseUp();
+    if (!m_pHistory->undo(closeUp ? m_pWorkspace->getCurrentFinger() : 0)) return;
+    KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
+    if (!closeUp) copyNailsToPalmNow();
+}
+
+void GameLayer::redo() {
+    if (!m_pHistory || !m_pWorkspace) return;
+    m_pWorkspace->finishPendingApply();
+    const bool closeUp = isCloseUp();
+    if (!m_pHistory->redo(closeUp ? m_pWorkspace->getCurrentFinger() : 0)) return;
+    KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+    if (!closeUp) copyNailsToPalmNow();
+}
+
+void GameLayer::update(float) {
+    if (m_pHistory) m_pHistory->update();
 }
 
 void GameLayer::initDecorateData() {
@@ -331,6 +426,7 @@ void GameLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
         m_pDecorateLayer->setVisible(true);
         m_pTipsLayer->setVisible(false);
         setBackground("bg/bg_make.jpg");
+        placeUndoButtons();
     }
 }
 
@@ -347,6 +443,7 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
         m_pDecorateLayer->setVisible(false);
         m_pTipsLayer->setVisible(true);
         setBackground("bg/bg_select.jpg");
+        placeUndoButtons();
     } else if (name == "public_btn_more") {
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         CFSystemFunction().showMoreGame();
@@ -373,6 +470,30 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
 
 void GameLayer::onItemClick(const std::string& category, int position) {
     KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
+    const int ring = m_iRing, bracelet = m_iBracelet;
+    putOnJewellery(category, position);
+    recordJewellery(ring, bracelet);
+}
+
+int GameLayer::getJewellery(const std::string& category) const {
+    if (category == "ring") return m_iRing;
+    if (category == "bracelet") return m_iBracelet;
+    return 0;
+}
+
+void GameLayer::recordJewellery(int ringBefore, int braceletBefore) {
+    if (!m_pHistory || (ringBefore == m_iRing && braceletBefore == m_iBracelet)) return;
+    m_pHistory->pushHand(std::make_unique<FunctionStep>(
+        [this, ring = ringBefore, bracelet = braceletBefore]() mutable {
+            const int nowRing = m_iRing, nowBracelet = m_iBracelet;
+            putOnJewellery("ring", ring);
+            putOnJewellery("bracelet", bracelet);
+            ring = nowRing;
+            bracelet = nowBracelet;
+        }));
+}
+
+void GameLayer::putOnJewellery(const std::string& category, int position) {
     if (!m_pPalm) return;
     Vec2 place;
     if (category == "ring") {
@@ -383,6 +504,7 @@ void GameLayer::onItemClick(const std::string& category, int position) {
         return;
     }
     m_pPalm->removeChildByName(category, true);
+    (category == "ring" ? m_iRing : m_iBracelet) = 0;
     if (position < 1) return;
     char file[64];
     std::snprintf(file, sizeof file, "gelnail/%s/%d.png", category.c_str(), position - 1);
@@ -390,6 +512,7 @@ void GameLayer::onItemClick(const std::string& category, int position) {
         item->setPosition(place);
         item->setName(category);
         m_pPalm->addChild(item, 100);
+        (category == "ring" ? m_iRing : m_iBracelet) = position;
     }
 }
 
@@ -448,10 +571,10 @@ void GameLayer::onPositiveClicked(Node* dialog) {
         if (m_pPalm && !m_pPalm->isVisible()) {
             if (m_pWorkspace) m_pWorkspace->resetFinger();
         } else if (m_pDecorateLayer && m_pDecorateLayer->isVisible()) {
-            if (m_pPalm) {
-                m_pPalm->removeChildByName("bracelet", true);
-                m_pPalm->removeChildByName("ring", true);
-            }
+            const int ring = m_iRing, bracelet = m_iBracelet;
+            putOnJewellery("bracelet", 0);
+            putOnJewellery("ring", 0);
+            recordJewellery(ring, bracelet);
         } else if (GameLayer* fresh = GameLayer::create()) {
             if (Scene* scene = fresh->createScene()) Director::getInstance()->replaceScene(scene);
         }

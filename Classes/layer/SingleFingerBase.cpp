@@ -1,5 +1,7 @@
 #include "layer/SingleFingerBase.h"
 
+#include <algorithm>
+
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDRefValue.h"
 #include "SystemFuction/CFSystemFunction.h"
@@ -8,8 +10,11 @@
 #include "framework/DisplayMetrics.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
+#include "layer/DecoState.h"
 #include "layer/ItemCatalogue.h"
+#include "layer/MakeoverHistory.h"
 #include "layer/NailNode.h"
+#include "layer/NailSnapshot.h"
 #include "layer/SelectLayer.h"
 #include "layer/UIRotateScrollPan.h"
 #include "renderer/render_texture.h"
@@ -44,7 +49,8 @@ const Vec2 kSwatchFramePlace(320.5f, 221.5f);
 const Vec2 kArrowsPlace(442, 220);
 const Vec2 kPanelPlace(0, 107);
 constexpr float kPanelHeight = 160;
-const stage::Rect kDecoCollision(60, 50, 20, 20);
+// Apply-to-all copies waiting for their turn.
+constexpr int kApplyActionTag = 4468;
 
 void playEffect(const char* file) { KDAudioPlayer::getInstance()->playEffect(file); }
 
@@ -211,8 +217,16 @@ void SingleFingerBase::showFinger(int finger) {
     }
 }
 
+void SingleFingerBase::recordNail(unsigned parts, const std::function<void()>& change) {
+    if (m_pHistory) {
+        m_pHistory->recordNail(m_iCurrentFinger, parts, change);
+    } else {
+        change();
+    }
+}
+
 void SingleFingerBase::resetFinger() {
-    if (NailNode* nail = currentNail()) nail->reset();
+    if (NailNode* nail = currentNail()) recordNail(NailPart::kAll, [nail] { nail->reset(); });
     if (m_pDesk) m_pDesk->setVisible(false);
     hideSwatches();
     removePanel();
@@ -343,16 +357,15 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
     if (category == ItemCatalogue::kSticker) {
         auto* page = dynamic_cast<kids::KDInteger*>(m_pItemPanel->getUserObject());
         const int colour = page ? page->getValue() : 0;
-        if (nail) nail->setStickeTarget(ItemCatalogue::picturePath(category, colour * kStickerPatterns + position));
+        const std::string sticker = ItemCatalogue::picturePath(category, colour * kStickerPatterns + position);
+        if (nail) recordNail(NailPart::kSticker, [nail, sticker] { nail->setStickeTarget(sticker); });
         playEffect(kSoundItem);
     } else if (category == ItemCatalogue::kDeco) {
-        DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(category, position));
-        if (deco && nail) {
-            deco->initHandler(nail);
-            deco->addTargetRect(nail);
-            deco->setCollisionRect(kDecoCollision);
-            nail->addDecoSprite(deco);
-            DecoEditor::getInstance()->setTarget(deco);
+        const std::string file = ItemCatalogue::picturePath(category, position);
+        if (nail) {
+            recordNail(NailPart::kDecos, [nail, file] {
+                if (DecoSprite* deco = placeDecoration(nail, file)) DecoEditor::getInstance()->setTarget(deco);
+            });
         }
         playEffect(kSoundItem);
     }
@@ -375,6 +388,20 @@ void SingleFingerBase::lockPanAfterItemClick() {
     runAction(unlock);
 }
 
+void SingleFingerBase::finishPendingApply() {
+    if (!m_vPendingApply.empty()) {
+        stopAllActionsByTag(kApplyActionTag);
+        const std::vector<std::pair<int, int>> pending = std::move(m_vPendingApply);
+        m_vPendingApply.clear();
+        for (const auto& [from, to] : pending) {
+            NailNode* source = getNail(from);
+            NailNode* target = getNail(to);
+            if (source && target) source->applyToOther(target);
+        }
+    }
+    for (auto& [id, nail] : m_mapNails) nail->finishPendingCopies();
+}
+
 void SingleFingerBase::applySingle(int finger) {
     DecoEditor::getInstance()->clear();
     // The listener is what takes the player back to the hand, so it runs even without a nail.
@@ -386,12 +413,24 @@ void SingleFingerBase::applySingle(int finger) {
 void SingleFingerBase::applyToAll() {
     DecoEditor::getInstance()->clear();
     NailNode* source = currentNail();
+    if (source && m_pHistory) {
+        finishPendingApply();
+        m_pHistory->recordApplyAll(m_iCurrentFinger);
+    }
     for (auto& [id, nail] : m_mapNails) {
         if (!source || id == m_iCurrentFinger) continue;
         // The delay follows the target's id, not its place among the four.
         NailNode* target = nail;
-        runAction(stage::Sequence::create(stage::DelayTime::create((id - 1) * kApplyAllStep),
-                                          stage::CallFunc::create([source, target] { source->applyToOther(target); })));
+        const std::pair<int, int> pair(m_iCurrentFinger, id);
+        m_vPendingApply.push_back(pair);
+        auto* copy = stage::Sequence::create(stage::DelayTime::create((id - 1) * kApplyAllStep),
+                                             stage::CallFunc::create([this, source, target, pair] {
+                                                 auto found = std::find(m_vPendingApply.begin(), m_vPendingApply.end(), pair);
+                                                 if (found != m_vPendingApply.end()) m_vPendingApply.erase(found);
+                                                 source->applyToOther(target);
+                                             }));
+        copy->setTag(kApplyActionTag);
+        runAction(copy);
     }
     if (m_fApplyAllListener) m_fApplyAllListener(source ? source->getShowTexture() : nullptr);
 }

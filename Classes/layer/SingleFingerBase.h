@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/ref_ptr.h"
 #include "scene/layer.h"
@@ -26,6 +27,7 @@ class Sprite;
 class Texture2D;
 }  // namespace stage
 
+class MakeoverHistory;
 class NailNode;
 class SelectLayer;
 
@@ -72,6 +74,12 @@ public:
     void moveOutPan();
     void resetRotateScrollPan();
 
+    // The make screen's undo history, told of every change to a nail (not owned; may be null).
+    void setHistory(MakeoverHistory* history) { m_pHistory = history; }
+    // Lands every apply-to-all copy still waiting for its turn, now (before an undo or a save).
+    void finishPendingApply();
+    bool hasPendingApply() const { return !m_vPendingApply.empty(); }
+
     void setSingleApplyListener(const ApplyListener& listener) { m_fSingleApplyListener = listener; }
     void setApplyAllListener(const ApplyListener& listener) { m_fApplyAllListener = listener; }
 
@@ -97,6 +105,8 @@ protected:
     void lockPanAfterItemClick();
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
+    // Runs the change as one step of the current nail's history.
+    void recordNail(unsigned parts, const std::function<void()>& change);
 
     std::map<int, NailNode*> m_mapNails;  // children of the workspace
     int m_iCurrentFinger = 1;
@@ -112,4 +122,7 @@ protected:
     stage::Sprite* m_pPanHolder = nullptr;
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
+    MakeoverHistory* m_pHistory = nullptr;
+    // (source, target) fingers of apply-to-all copies not yet started
+    std::vector<std::pair<int, int>> m_vPendingApply;
 };

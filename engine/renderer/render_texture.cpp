@@ -29,14 +29,14 @@ bool hasExtension(const char* name) {
     return all && std::strstr(all, name) != nullptr;
 }
 
-// Reads the canvas's pixels as GL stores them (bottom row first) into `pixels`, which holds
-// width * height * 4 bytes.
-void readFramebuffer(GLuint fbo, int width, int height, uint8_t* pixels) {
+// Reads a rectangle of the canvas's pixels as GL stores them (bottom row first) into `pixels`,
+// which holds width * height * 4 bytes.
+void readFramebuffer(GLuint fbo, int x, int y, int width, int height, uint8_t* pixels) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
@@ -165,7 +165,7 @@ Image* RenderTexture::newImage(bool flipImage) {
         image->release();
         return nullptr;
     }
-    readFramebuffer(m_fbo, m_width, m_height, image->getMutableData());
+    readFramebuffer(m_fbo, 0, 0, m_width, m_height, image->getMutableData());
     if (flipImage) image->flipVertical();
     return image;
 }
@@ -181,6 +181,22 @@ bool RenderTexture::saveToFile(const std::string& path) {
     return ok;
 }
 
+bool RenderTexture::readPixels(int x, int y, int w, int h, uint8_t* out) {
+    if (!m_fbo || !out || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
+        return false;
+    Director::getInstance()->getRenderer()->render();
+    readFramebuffer(m_fbo, x, y, w, h, out);
+    return true;
+}
+
+bool RenderTexture::writePixels(int x, int y, int w, int h, const uint8_t* pixels) {
+    Texture2D* texture = getTexture();
+    if (!texture || !pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
+        return false;
+    Director::getInstance()->getRenderer()->render();
+    return texture->updateWithData(pixels, x, y, w, h);
+}
+
 void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     // The picture is an ordinary child sprite; nothing beyond the node's own visit is needed.
     Node::visit(renderer, parentToWorld);
@@ -191,7 +207,7 @@ void RenderTexture::saveForBackground() {
     // Drawing queued for this canvas must land before its pixels are kept.
     Director::getInstance()->getRenderer()->render();
     m_savedPixels.resize(size_t(m_width) * size_t(m_height) * 4);
-    readFramebuffer(m_fbo, m_width, m_height, m_savedPixels.data());
+    readFramebuffer(m_fbo, 0, 0, m_width, m_height, m_savedPixels.data());
 }
 
 void RenderTexture::restoreFromBackground() {

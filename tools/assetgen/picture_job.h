@@ -29,6 +29,7 @@ void addLoadingJobs(Jobs& jobs);      // loading.cpp
 void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
+void addUndoButtonJobs(Jobs& jobs);   // undo_buttons.cpp
 
 inline Jobs allJobs() {
     Jobs jobs;
@@ -43,5 +44,6 @@ inline Jobs allJobs() {
     addBackgroundJobs(jobs);
     addButtonJobs(jobs);
     addMiscJobs(jobs);
+    addUndoButtonJobs(jobs);
     return jobs;
 }

@@ -60,14 +60,22 @@ public:
     void antiAliasing(stage::RenderTexture* canvas);
     void disAntiAliasing(stage::RenderTexture* canvas);
 
+    // The rectangle, in the canvas picture's coordinates, that the dabs painted since the last
+    // call may have touched (undo keeps only that part). False when nothing was painted.
+    bool takeDirtyRect(stage::Rect& out);
+
 protected:
     // The program on the brush, or null before a shader was loaded.
     stage::GLProgram* program() const;
 
 private:
+    void noteDab(const stage::Vec2& q);
+
     stage::RefPtr<stage::Sprite> m_pBrush;
     BrushType m_eBrushType = kBrushPremultiplied;
     stage::RefPtr<stage::Sprite> m_pTarget;
+    stage::Rect m_dirty;
+    bool m_bHasDirty = false;
 };
 
 // Gives the node and every descendant the program.
