@@ -8,9 +8,15 @@
 #include "Depends/extend/KDGameControllerBase.h"
 #include "SystemFuction/CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/GameApplication.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
+#include "layer/CanvasRegion.h"
+#include "layer/DecoState.h"
+#include "layer/ItemCatalogue.h"
 #include "layer/MakeoverHistory.h"
+#include "layer/MakeoverStore.h"
+#include "layer/NailNode.h"
 #include "layer/PalmLayer.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
@@ -70,7 +76,7 @@ GameLayer* GameLayer::create() {
     return nullptr;
 }
 
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
 Scene* GameLayer::createScene() {
     Scene* scene = Scene::create();
@@ -83,6 +89,8 @@ bool GameLayer::init() {
     setBackground("bg/bg_select.jpg");
     buildPalmAndFinger();
     initDecorateData();
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); },
+                                                   GameApplication::kWillTerminate);
 
     if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     bindButtonEvent("public_btn_ring");
@@ -180,6 +188,8 @@ Node* GameLayer::shapePanel() const { return getUIChildByName("select_finger"); 
 
 void GameLayer::onEnter() {
     StudioLayer::onEnter();
+    // Going to the background may be the last the game sees of this run.
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); }, "event_come_to_background");
     const bool closeUp = m_pPalm && !m_pPalm->isVisible();
     KDAudioPlayer::getInstance()->playBackGroundMusic(closeUp ? "bg/the-switch.mp3" : "bg/piano-bar.mp3");
 
@@ -205,6 +215,9 @@ void GameLayer::onEnter() {
 
 void GameLayer::onExit() {
     StudioLayer::onExit();
+    NotificationCenter::getInstance()->removeObserver(this, "event_come_to_background");
+    // Home, the photo screen, a reset: the makeover as it is now is kept.
+    saveIfChanged();
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
 }
 
@@ -376,8 +389,105 @@ void GameLayer::redo() {
     if (!closeUp) copyNailsToPalmNow();
 }
 
-void GameLayer::update(float) {
+void GameLayer::update(float dt) {
     if (m_pHistory) m_pHistory->update();
+    MakeoverStore::getInstance()->reportErrors();
+    if (!m_pHistory || m_pHistory->changes() == m_uSavedChanges) {
+        m_fUnsavedFor = 0;
+        return;
+    }
+    // Saved soon after a change, so a crash or a flat battery loses only the last seconds.
+    m_fUnsavedFor += dt;
+    if (m_fUnsavedFor >= kAutosaveDelay) saveIfChanged();
+}
+
+bool GameLayer::resumeSaved() {
+    NailNode* nail = m_pWorkspace ? m_pWorkspace->getNail(kFingerOne) : nullptr;
+    if (!nail) return false;
+    RenderTexture* canvas = nail->getPolishNode()->getCanvas();
+    SavedMakeover saved;
+    if (!MakeoverStore::getInstance()->load(canvas->getPixelsWide(), canvas->getPixelsHigh(), saved)) return false;
+    restoreMakeover(saved);
+    return true;
+}
+
+void GameLayer::saveIfChanged() {
+    if (m_bDiscarded || !m_pHistory || !m_pWorkspace || m_pHistory->changes() == m_uSavedChanges) return;
+    // Never half a stroke, nor nails with apply-to-all copies still on their way.
+    if (m_pHistory->strokeActive() || m_pWorkspace->hasPendingApply()) return;
+    m_uSavedChanges = m_pHistory->changes();
+    m_fUnsavedFor = 0;
+    MakeoverStore::getInstance()->save(captureMakeover());
+}
+
+SavedMakeover GameLayer::captureMakeover() {
+    SavedMakeover m;
+    if (!m_pWorkspace) return m;
+    m_pWorkspace->finishPendingApply();
+    m.shape = m_pWorkspace->getShapeIndex();
+    m.length = m_pWorkspace->getLengthIndex();
+    m.lengthChosen = m_bLengthChosen;
+    m.view = isCloseUp() ? "closeup" : isDecorating() ? "decorate" : "hand";
+    m.ring = m_iRing;
+    m.bracelet = m_iBracelet;
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        NailNode* nail = m_pWorkspace->getNail(f);
+        if (!nail) continue;
+        SavedNail& saved = m.nails[size_t(f - 1)];
+        const CanvasRegion polish = CanvasRegion::readWhole(nail->getPolishNode()->getCanvas());
+        const CanvasRegion sticker = CanvasRegion::readWhole(nail->geStrikerNode()->getCanvas());
+        m.width = polish.rect().w;
+        m.height = polish.rect().h;
+        saved.polish = polish.pixels();
+        saved.sticker = sticker.pixels();
+        for (const DecoState& d : captureDecos(nail)) {
+            for (int n = 0; n < ItemCatalogue::kDecoCount; ++n) {
+                if (d.file != ItemCatalogue::picturePath(ItemCatalogue::kDeco, n)) continue;
+                saved.decos.push_back({n, d.position.x, d.position.y, d.rotation, d.scaleX, d.scaleY, d.zOrder});
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+void GameLayer::restoreMakeover(const SavedMakeover& m) {
+    if (!m_pWorkspace) return;
+    setNailPictures(m.shape, m.length);
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        NailNode* nail = m_pWorkspace->getNail(f);
+        if (!nail) continue;
+        const SavedNail& saved = m.nails[size_t(f - 1)];
+        nail->getPolishNode()->getCanvas()->writePixels(0, 0, m.width, m.height, saved.polish.data());
+        nail->geStrikerNode()->getCanvas()->writePixels(0, 0, m.width, m.height, saved.sticker.data());
+        std::vector<DecoState> decos;
+        for (const SavedDeco& d : saved.decos) {
+            DecoState s;
+            s.file = ItemCatalogue::picturePath(ItemCatalogue::kDeco, d.picture);
+            s.position = Vec2(d.x, d.y);
+            s.rotation = d.rotation;
+            s.scaleX = d.scaleX;
+            s.scaleY = d.scaleY;
+            s.zOrder = d.zOrder;
+            decos.push_back(s);
+        }
+        restoreDecos(nail, decos);
+        nail->disable();
+    }
+    putOnJewellery("ring", m.ring);
+    putOnJewellery("bracelet", m.bracelet);
+    // A continued makeover is past choosing: no pulsing shape panel, no bubbles.
+    if (m.lengthChosen) {
+        m_bLengthChosen = true;
+        if (Node* panel = shapePanel()) panel->setVisible(false);
+        m_bShapePanelHidden = true;
+    }
+    setPalmVisiable(true);
+    copyNailsToPalmNow();
+    if (m_pHistory) {
+        m_pHistory->clear();
+        m_uSavedChanges = m_pHistory->changes();
+    }
 }
 
 void GameLayer::initDecorateData() {
@@ -576,6 +686,9 @@ void GameLayer::onPositiveClicked(Node* dialog) {
             putOnJewellery("ring", 0);
             recordJewellery(ring, bracelet);
         } else if (GameLayer* fresh = GameLayer::create()) {
+            // Everything starts over, the saved makeover too.
+            m_bDiscarded = true;
+            MakeoverStore::getInstance()->clear();
             if (Scene* scene = fresh->createScene()) Director::getInstance()->replaceScene(scene);
         }
     }

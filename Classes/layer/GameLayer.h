@@ -4,6 +4,7 @@
 // Its three views (hand, close-up, decorate) are switched by visibility on one screen.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 class DecoSelectLayer;
 class FoldMenu;
 class MakeoverHistory;
+struct SavedMakeover;
 class UndoRedoButtons;
 class PalmLayer;
 class SingleFingerBase;
@@ -70,6 +72,17 @@ public:
     bool isDecorating() const;
     void update(float dt) override;
 
+    // The makeover as it is saved between runs, read from the screen (the main thread's part
+    // of a save: canvases read back into plain buffers).
+    SavedMakeover captureMakeover();
+    // Puts a saved makeover on this fresh screen and opens the hand view.
+    void restoreMakeover(const SavedMakeover& saved);
+    // Restores the saved makeover, if one can be read (a broken one is logged and moved aside).
+    bool resumeSaved();
+    // Saves now when anything changed since the last save (not while a stroke is painted).
+    void saveIfChanged();
+    static constexpr float kAutosaveDelay = 2.0f;
+
     PalmLayer* getPalm() const { return m_pPalm; }
     SingleFingerBase* getWorkspace() const { return m_pWorkspace; }
     WholeControSlider* getSlider() const { return m_pSlider.get(); }
@@ -115,4 +128,7 @@ protected:
     bool m_bChoosingShape = false;                  // a shape tap also resets the length
     int m_iRing = 0;
     int m_iBracelet = 0;
+    uint64_t m_uSavedChanges = 0;   // history changes already saved
+    float m_fUnsavedFor = 0;        // seconds since the first change not yet saved
+    bool m_bDiscarded = false;      // reset: this makeover is not to be saved any more
 };
