@@ -177,6 +177,10 @@ bool MakeoverHistory::redo(int finger) {
     return true;
 }
 
+bool MakeoverHistory::strokeActive() const {
+    return m_pStrokeNail && m_pStrokeNail->getPolishNode()->getScribble()->hasDirtyRect();
+}
+
 void MakeoverHistory::strokeBegan(NailNode* n) {
     stage::RenderTexture* canvas = n->getPolishNode()->getCanvas();
     if (!canvas) return;

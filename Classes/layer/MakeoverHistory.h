@@ -57,7 +57,9 @@ public:
     bool canUndo(int finger);
     bool canRedo(int finger);
 
-    bool strokeActive() const { return m_pStrokeNail != nullptr; }
+    // A stroke is being painted and has put paint on its nail. (A touch that began as a
+    // stroke but only pressed a button, such as undo itself, painted nothing.)
+    bool strokeActive() const;
     // Between frames: packs one raw snapshot, checks a finished decoration gesture, keeps the
     // memory budget.
     void update();

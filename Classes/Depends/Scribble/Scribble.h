@@ -63,6 +63,7 @@ public:
     // The rectangle, in the canvas picture's coordinates, that the dabs painted since the last
     // call may have touched (undo keeps only that part). False when nothing was painted.
     bool takeDirtyRect(stage::Rect& out);
+    bool hasDirtyRect() const { return m_bHasDirty; }
 
 protected:
     // The program on the brush, or null before a shader was loaded.
