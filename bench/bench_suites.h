@@ -22,4 +22,10 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height);
 // BM_PhotoSave/<size>.
 void photoSave(benchmark::State& state, int width, int height);
 
+// Undo and resume: BM_StrokeSnapshot, BM_UndoRedo, BM_SaveFrames, BM_HistoryMemory /<size>.
+void strokeSnapshot(benchmark::State& state, int width, int height);
+void undoRedo(benchmark::State& state, int width, int height);
+void saveFrames(benchmark::State& state, int width, int height);
+void historyMemory(benchmark::State& state, int width, int height);
+
 }  // namespace bench

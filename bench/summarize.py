@@ -23,6 +23,9 @@ STARTUP_MS = 250.0
 MAKEOVER_MIB = 200.0
 SOAK_MIB = 300.0
 PHOTO_MS = 30.0
+SNAPSHOT_MS = 1.0          # what recording a stroke for undo adds to its end, at 720 x 1280
+SAVE_FRAME_MS = 33.0       # no frame over this while the makeover is saved, at 1080 x 1920
+HISTORY_MIB = 48.0         # the whole undo history with every nail full, at 1080 x 1920
 
 
 def load(path):
@@ -151,6 +154,29 @@ def photo_figures(table, found):
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
 
 
+def keep_figures(table, found):
+    entry = found.get("BM_StrokeSnapshot/720x1280")
+    table.add("BM_StrokeSnapshot/720x1280/added_p50", counter(entry, "added_p50_ms"), SNAPSHOT_MS,
+              ("<=1ms", lambda v, l, r: v <= l),
+              extra={"with_ms": counter(entry, "with_p50_ms"), "without_ms": counter(entry, "without_p50_ms")})
+    # An undo or redo shows with the next frame: what it adds to that frame fits in one frame.
+    entry = found.get("BM_UndoRedo/720x1280")
+    table.add("BM_UndoRedo/720x1280/added_p50", counter(entry, "added_p50_ms"), FRAME_BUDGET_MS,
+              below(f"{FRAME_BUDGET_MS:.1f}ms"),
+              extra={"p50": counter(entry, "p50_ms"), "p99": counter(entry, "p99_ms"),
+                     "frame_p50": counter(entry, "frame_p50_ms")})
+    entry = found.get("BM_SaveFrames/1080x1920")
+    table.add("BM_SaveFrames/1080x1920/worst", counter(entry, "worst_frame_ms"), SAVE_FRAME_MS,
+              below(f"{SAVE_FRAME_MS:g}ms"), extra={"p50": counter(entry, "p50_ms"),
+                                                     "plain_worst": counter(entry, "plain_worst_ms")})
+    # The save's own part of its frame (reading the canvases back); the rest is the worker's.
+    table.add("BM_SaveFrames/1080x1920/main_thread_p50", counter(entry, "main_thread_p50_ms"),
+              SAVE_FRAME_MS - FRAME_ABSOLUTE_MS, below(f"{SAVE_FRAME_MS - FRAME_ABSOLUTE_MS:g}ms"))
+    entry = found.get("BM_HistoryMemory/1080x1920")
+    table.add("BM_HistoryMemory/1080x1920", counter(entry, "mib"), HISTORY_MIB, ("<=48MiB", lambda v, l, r: v <= l),
+              unit="MiB", extra={"hand_steps": counter(entry, "hand_steps")})
+
+
 def sprite_figures(table, found):
     ours = time_of(found.get("BM_SpritesBatched/1000"))
     sdl = time_of(found.get("BM_SpritesSdlRenderer/1000"))
@@ -207,6 +233,7 @@ def main():
     frame_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    keep_figures(table, found)
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)

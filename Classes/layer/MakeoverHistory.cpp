@@ -208,7 +208,7 @@ void MakeoverHistory::strokeEnded(NailNode* n) {
     const int left = int(std::floor(dirty.getMinX())), bottom = int(std::floor(dirty.getMinY()));
     const int right = int(std::ceil(dirty.getMaxX())), top = int(std::ceil(dirty.getMaxY()));
     const PixelRect rect{left, bottom, right - left, top - bottom};
-    CanvasRegion before = CanvasRegion::read(m_pStrokeCopy.get(), rect);
+    CanvasRegion before = CanvasRegion::copy(m_pStrokeCopy.get(), rect);
     if (!before.valid()) return;
     push(nailStack(fingerOf(n)), std::make_unique<NailStep>(n, NailSnapshot::fromPolishRegion(std::move(before))));
 }

@@ -6,8 +6,8 @@ NailSnapshot NailSnapshot::capture(NailNode* nail, unsigned parts) {
     NailSnapshot s;
     if (!nail) return s;
     s.m_parts = parts;
-    if (parts & NailPart::kPolish) s.m_polish = CanvasRegion::readWhole(nail->getPolishNode()->getCanvas());
-    if (parts & NailPart::kSticker) s.m_sticker = CanvasRegion::readWhole(nail->geStrikerNode()->getCanvas());
+    if (parts & NailPart::kPolish) s.m_polish = CanvasRegion::copyWhole(nail->getPolishNode()->getCanvas());
+    if (parts & NailPart::kSticker) s.m_sticker = CanvasRegion::copyWhole(nail->geStrikerNode()->getCanvas());
     if (parts & NailPart::kDecos) s.m_decos = captureDecos(nail);
     return s;
 }
@@ -23,13 +23,13 @@ void NailSnapshot::swapWith(NailNode* nail) {
     if (!nail) return;
     if ((m_parts & NailPart::kPolish) && m_polish.valid()) {
         stage::RenderTexture* canvas = nail->getPolishNode()->getCanvas();
-        CanvasRegion now = CanvasRegion::read(canvas, m_polish.rect());
+        CanvasRegion now = CanvasRegion::copy(canvas, m_polish.rect());
         m_polish.write(canvas);
         m_polish = std::move(now);
     }
     if ((m_parts & NailPart::kSticker) && m_sticker.valid()) {
         stage::RenderTexture* canvas = nail->geStrikerNode()->getCanvas();
-        CanvasRegion now = CanvasRegion::read(canvas, m_sticker.rect());
+        CanvasRegion now = CanvasRegion::copy(canvas, m_sticker.rect());
         m_sticker.write(canvas);
         m_sticker = std::move(now);
     }
