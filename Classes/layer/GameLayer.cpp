@@ -54,13 +54,15 @@ MenuItemSprite* pictureItem(const std::string& file, int tag, const MenuItem::Ca
 
 Node* asNode(Ref* sender) { return dynamic_cast<Node*>(sender); }
 
-// Where the undo and redo buttons sit: in the close-up in the two bottom corners under the
-// item panel, elsewhere in the top bar between the settings and the buttons on the right.
+// Where the undo and redo buttons sit: in the close-up in the screen's two bottom corners,
+// under the item panel's desk, elsewhere in the top bar between the settings and the buttons
+// on the right.
 Vec2 undoPlace(bool closeUp) {
-    return closeUp ? CFVec2(62, 56, false, true) : CFVec2(180, SCREEN_SIZE.height - 960 + 899, false, false);
+    return closeUp ? CFVec2(56, 46, false, false) : CFVec2(180, SCREEN_SIZE.height - 960 + 899, false, false);
 }
 Vec2 redoPlace(bool closeUp) {
-    return closeUp ? CFVec2(578, 56, false, true) : CFVec2(290, SCREEN_SIZE.height - 960 + 899, false, false);
+    return closeUp ? CFVec2(SCREEN_SIZE.width - 56, 46, false, false)
+                   : CFVec2(290, SCREEN_SIZE.height - 960 + 899, false, false);
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ using namespace paint;
 namespace {
 
 const std::string kUi = "config/studio_ui/";
-constexpr int kArrowButton = 100;
+constexpr int kArrowButton = 92;
 const Rgba kGrey = hex(0xc9c3d6);
 
 // A thick arc turning back over the top, with its arrow head on the left: "go back a step".
