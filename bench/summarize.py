@@ -26,6 +26,7 @@ PHOTO_MS = 30.0
 SNAPSHOT_MS = 1.0          # what recording a stroke for undo adds to its end, at 720 x 1280
 SAVE_FRAME_MS = 33.0       # no frame over this while the makeover is saved, at 1080 x 1920
 HISTORY_MIB = 48.0         # the whole undo history with every nail full, at 1080 x 1920
+IDLE_RATIO = 0.1           # an idle second of the hand view against a drawn one, in CPU time
 
 
 def load(path):
@@ -177,6 +178,12 @@ def keep_figures(table, found):
               unit="MiB", extra={"hand_steps": counter(entry, "hand_steps")})
 
 
+def idle_figures(table, found):
+    entry = found.get("BM_IdleSecond/hand/1080x1920")
+    table.add("BM_IdleSecond/hand/1080x1920/cpu", counter(entry, "idle_cpu_ms"), counter(entry, "drawn_cpu_ms"),
+              ratio_at_most(IDLE_RATIO), extra={"skipped_share": counter(entry, "skipped_share")})
+
+
 def sprite_figures(table, found):
     ours = time_of(found.get("BM_SpritesBatched/1000"))
     sdl = time_of(found.get("BM_SpritesSdlRenderer/1000"))
@@ -234,6 +241,7 @@ def main():
     paint_figures(table, found)
     photo_figures(table, found)
     keep_figures(table, found)
+    idle_figures(table, found)
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)

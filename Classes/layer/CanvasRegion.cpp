@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/pixel_codec.h"
-#include "renderer/render_texture.h"
-#include "renderer/renderer.h"
-#include "renderer/texture2d.h"
-#include "scene/director.h"
-#include "scene/sprite.h"
+#include "stage/os/pixel_codec.h"
+#include "stage/scene/render_texture.h"
+#include "stage/renderer/renderer.h"
+#include "stage/renderer/texture2d.h"
+#include "stage/scene/director.h"
+#include "stage/scene/sprite.h"
 
 namespace {
 

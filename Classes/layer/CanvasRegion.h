@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/ref_ptr.h"
+#include "stage/base/ref_ptr.h"
 
 namespace stage {
 class RenderTexture;

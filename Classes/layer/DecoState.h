@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/types.h"
+#include "stage/base/types.h"
 
 class DecoSprite;
 class NailNode;

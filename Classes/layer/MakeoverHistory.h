@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/ref_ptr.h"
+#include "stage/base/ref_ptr.h"
 #include "layer/DecoState.h"
 #include "layer/UndoStack.h"
 

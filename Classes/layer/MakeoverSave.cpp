@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "layer/ItemCatalogue.h"
-#include "base/ref_ptr.h"
-#include "platform/image.h"
-#include "platform/pixel_codec.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/os/image.h"
+#include "stage/os/pixel_codec.h"
 
 using nlohmann::json;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_swap.h"
+#include "stage/os/folder_swap.h"
 
 struct SavedDeco {
     int picture = 0;  // decoration number, "gelnail/deco/%d.png"

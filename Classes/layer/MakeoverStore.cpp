@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/file_utils.h"
-#include "base/log.h"
+#include "stage/os/file_utils.h"
+#include "stage/base/log.h"
 
 struct MakeoverStore::Job {
     std::string folder;

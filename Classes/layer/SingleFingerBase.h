@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
-#include "ui/widget.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
+#include "stage/ui/widget.h"
 
 namespace stage {
 class RenderTexture;

@@ -1,6 +1,6 @@
 #include "layer/UndoRedoButtons.h"
 
-#include "ui/widget.h"
+#include "stage/ui/widget.h"
 
 UndoRedoButtons* UndoRedoButtons::create(const std::function<void()>& onUndo, const std::function<void()>& onRedo) {
     auto* buttons = new UndoRedoButtons();

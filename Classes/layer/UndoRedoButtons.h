@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "scene/node.h"
+#include "stage/scene/node.h"
 
 namespace stage::ui {
 class Button;

@@ -17,7 +17,6 @@ public:
     using StrokeListener = std::function<void(ScrribbleTouchShapeNode* node, bool began)>;
 
     static ScrribbleTouchShapeNode* create(const stage::Size& canvasSize);
-    ~ScrribbleTouchShapeNode() override;
 
     virtual bool touchBegan(stage::Touch* touch, stage::Event* event);
     virtual void touchMoved(stage::Touch* touch, stage::Event* event);
@@ -47,5 +46,5 @@ private:
     bool m_bPaintOnEnded = true;
     int m_iActiveTouches = 0;
     StrokeListener m_fStrokeListener;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
 };
