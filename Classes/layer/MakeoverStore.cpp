@@ -15,6 +15,13 @@ struct MakeoverStore::Job {
 };
 
 namespace {
+// A browser build without threads writes on the main thread, at the same moments.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
+
 bool isFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -27,9 +34,12 @@ MakeoverStore* MakeoverStore::getInstance() {
     return &store;
 }
 
-MakeoverStore::MakeoverStore() : m_thread([this] { run(); }) {}
+MakeoverStore::MakeoverStore() {
+    if (kWorker) m_thread = std::thread([this] { run(); });
+}
 
 MakeoverStore::~MakeoverStore() {
+    if (!m_thread.joinable()) return;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_idle.wait(lock, [this] { return !m_pending && !m_bBusy; });
@@ -42,6 +52,10 @@ MakeoverStore::~MakeoverStore() {
 std::string MakeoverStore::folder() const { return stage::FileUtils::getInstance()->getWritablePath() + "makeover"; }
 
 void MakeoverStore::submit(std::unique_ptr<Job> job) {
+    if (!m_thread.joinable()) {
+        write(*job);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bPendingClear = job->clear;
@@ -129,22 +143,26 @@ void MakeoverStore::run() {
             job = std::move(m_pending);
             m_bBusy = true;
         }
-        std::string error;
-        bool ok = true;
-        if (job->clear) {
-            ok = stage::removeFolder(job->folder);
-            if (!ok) error = "cannot remove " + job->folder;
-        } else {
-            std::vector<stage::FolderFile> files;
-            ok = encodeMakeoverFiles(job->makeover, job->json, files, error) &&
-                 stage::replaceFolder(job->folder, files, error);
-        }
+        write(*job);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (!ok) m_strError = error;
-            if (ok && !job->clear) ++m_iWritten;
             m_bBusy = false;
         }
         m_idle.notify_all();
     }
+}
+
+void MakeoverStore::write(const Job& job) {
+    std::string error;
+    bool ok = true;
+    if (job.clear) {
+        ok = stage::removeFolder(job.folder);
+        if (!ok) error = "cannot remove " + job.folder;
+    } else {
+        std::vector<stage::FolderFile> files;
+        ok = encodeMakeoverFiles(job.makeover, job.json, files, error) && stage::replaceFolder(job.folder, files, error);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!ok) m_strError = error;
+    if (ok && !job.clear) ++m_iWritten;
 }

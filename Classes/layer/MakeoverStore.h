@@ -1,7 +1,7 @@
 // Where the makeover in progress lives between runs: the folder "makeover" next to the settings
 // file. Saving copies the canvases on the main thread and hands plain buffers to one worker
 // thread, which encodes the pictures and replaces the folder (engine/platform/folder_swap.h),
-// so a save costs a frame only the read-back. Requests queue one deep: a newer save (or a
+// so a save costs a frame only the read-back. (A build without threads writes inline.) Requests queue one deep: a newer save (or a
 // clear) replaces one that has not started. A save that fails is logged on the main thread.
 // A broken save found at load time is logged once and moved aside, never deleted.
 #pragma once
@@ -39,6 +39,8 @@ private:
     MakeoverStore();
     struct Job;
     void run();
+    // Encodes and writes one request (on the worker, or inline where there is none).
+    void write(const Job& job);
     void submit(std::unique_ptr<Job> job);
 
     mutable std::mutex m_mutex;

@@ -268,7 +268,7 @@ bool MonkeyDriver::planTapNamed(const std::string& name) {
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
     if (!v || !scene) return false;
     stage::Node* node = findButton(scene, name, kNoTag);
-    if (!node || !shownOnScreen(node)) return false;
+    if (!node || !node->isVisibleInTree()) return false;
     planTap(v->worldToWindow(worldCentre(node)));
     return true;
 }
@@ -438,7 +438,7 @@ void MonkeyDriver::run(const Step& step) {
         }
         stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
         stage::Node* play = scene ? findButton(scene, HomeLayerBase::kPlayButton, kNoTag) : nullptr;
-        if (play && shownOnScreen(play) && !HomeLayerBase::getExitDialog()) {
+        if (play && play->isVisibleInTree() && !HomeLayerBase::getExitDialog()) {
             ++m_restarts;
             planTap(v->worldToWindow(worldCentre(play)));
         }
