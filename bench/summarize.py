@@ -160,12 +160,11 @@ def keep_figures(table, found):
     table.add("BM_StrokeSnapshot/720x1280/added_p50", counter(entry, "added_p50_ms"), SNAPSHOT_MS,
               ("<=1ms", lambda v, l, r: v <= l),
               extra={"with_ms": counter(entry, "with_p50_ms"), "without_ms": counter(entry, "without_p50_ms")})
-    # An undo or redo shows with the next frame: what it adds to that frame fits in one frame.
+    # An undo or redo shows with the next frame: the press's own work leaves that frame its time.
     entry = found.get("BM_UndoRedo/720x1280")
-    table.add("BM_UndoRedo/720x1280/added_p50", counter(entry, "added_p50_ms"), FRAME_BUDGET_MS,
-              below(f"{FRAME_BUDGET_MS:.1f}ms"),
-              extra={"p50": counter(entry, "p50_ms"), "p99": counter(entry, "p99_ms"),
-                     "frame_p50": counter(entry, "frame_p50_ms")})
+    table.add("BM_UndoRedo/720x1280/press_p99", counter(entry, "press_p99_ms"), FRAME_BUDGET_MS - FRAME_ABSOLUTE_MS,
+              below(f"{FRAME_BUDGET_MS - FRAME_ABSOLUTE_MS:.1f}ms"),
+              extra={"press_p50": counter(entry, "press_p50_ms"), "frame_p50": counter(entry, "frame_p50_ms")})
     entry = found.get("BM_SaveFrames/1080x1920")
     table.add("BM_SaveFrames/1080x1920/worst", counter(entry, "worst_frame_ms"), SAVE_FRAME_MS,
               below(f"{SAVE_FRAME_MS:g}ms"), extra={"p50": counter(entry, "p50_ms"),

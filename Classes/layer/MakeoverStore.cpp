@@ -53,12 +53,13 @@ std::string MakeoverStore::folder() const { return stage::FileUtils::getInstance
 
 void MakeoverStore::submit(std::unique_ptr<Job> job) {
     if (!m_thread.joinable()) {
+        m_bLastClear = job->clear;
         write(*job);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_bPendingClear = job->clear;
+        m_bLastClear = job->clear;
         m_pending = std::move(job);
     }
     m_wake.notify_all();
@@ -81,10 +82,12 @@ void MakeoverStore::clear() {
 
 bool MakeoverStore::hasSaved() {
     {
+        // A request on its way decides, without waiting for it (the home screen asks this
+        // while the make screen's last save may still be written).
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pending) return !m_bPendingClear;
+        if (m_pending || m_bBusy) return !m_bLastClear;
     }
-    flush();
+    reportErrors();
     const std::string dir = folder();
     stage::recoverFolder(dir);
     return isFile(dir + "/" + MakeoverFiles::kJson) || stage::FileUtils::getInstance()->isDirectoryExist(dir);

@@ -49,7 +49,7 @@ private:
     std::unique_ptr<Job> m_pending;
     bool m_bBusy = false;
     bool m_bStop = false;
-    bool m_bPendingClear = false;
+    bool m_bLastClear = false;  // the newest request forgets the makeover
     std::string m_strError;
     int m_iWritten = 0;
     std::thread m_thread;
