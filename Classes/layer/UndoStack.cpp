@@ -49,8 +49,7 @@ bool UndoStack::compactOne() {
 uint64_t UndoStack::oldestSerial() const {
     uint64_t oldest = 0;
     if (!m_done.empty()) oldest = m_done.front()->serial;
-    // The undone list holds the newest undone step first in time at its back; its front is
-    // the latest step recorded among them, its back the earliest.
+    // Undoing walks back in time, so the undone list's back holds the earliest recorded step.
     if (!m_undone.empty() && (oldest == 0 || m_undone.back()->serial < oldest)) oldest = m_undone.back()->serial;
     return oldest;
 }
