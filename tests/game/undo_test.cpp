@@ -287,8 +287,11 @@ TEST_F(UndoTest, TheWholeHistoryStaysUnderItsMemoryBudget) {
     int alive = 0;
     for (int i = 0; i < 12; ++i) history()->pushHand(std::make_unique<FatStep>(&alive));
     EXPECT_LE(history()->bytes(), MakeoverHistory::kMemoryBudget);
-    EXPECT_EQ(alive, 4);
+    EXPECT_EQ(alive, 4) << "the oldest steps are dropped, the newest kept";
     EXPECT_TRUE(history()->canUndo(0));
+    // The steps count into `alive`, which ends with this test.
+    history()->clear();
+    EXPECT_EQ(alive, 0);
 }
 
 }  // namespace
