@@ -26,12 +26,11 @@ std::vector<DecoState> captureDecos(const NailNode* nail) {
     return states;
 }
 
-DecoSprite* placeDecoration(NailNode* nail, const std::string& file) {
+DecoSprite* adoptDecoration(NailNode* nail, const std::string& file) {
     if (!nail) return nullptr;
     DecoSprite* deco = DecoSprite::create(file);
     if (!deco) return nullptr;
     deco->initHandler(nail);
-    deco->addTargetRect(nail);
     deco->setCollisionRect(DecoSprite::kCollisionRect);
     nail->addDecoSprite(deco);
     return deco;
@@ -46,8 +45,10 @@ void restoreDecos(NailNode* nail, const std::vector<DecoState>& states) {
     const std::vector<stage::RefPtr<DecoSprite>> old = nail->getDecoSprites();
     for (const stage::RefPtr<DecoSprite>& deco : old) nail->removeDecoSprite(deco.get());
     for (const DecoState& s : states) {
-        DecoSprite* deco = placeDecoration(nail, s.file);
+        DecoSprite* deco = adoptDecoration(nail, s.file);
         if (!deco) continue;
+        // While the child paints, gems take no touches (a stroke may start on one).
+        deco->setTouchable(!painting);
         deco->setScaleX(s.scaleX);
         deco->setScaleY(s.scaleY);
         deco->setRotation(s.rotation);

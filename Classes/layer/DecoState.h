@@ -25,6 +25,7 @@ std::vector<DecoState> captureDecos(const NailNode* nail);
 // Replaces every decoration of the nail by ones made from `states` (a missing picture is
 // skipped). The decoration editor's selection is cleared first.
 void restoreDecos(NailNode* nail, const std::vector<DecoState>& states);
-// A new decoration of that picture on the nail, bound to it as a pick from the panel binds it,
-// centred by the nail. Null when the picture cannot be loaded.
-DecoSprite* placeDecoration(NailNode* nail, const std::string& file);
+// A new decoration of that picture on the nail, bound to it as a pick from the panel binds it
+// (handler, collision square; the nail gives it its place and drop target). Null when the
+// picture cannot be loaded.
+DecoSprite* adoptDecoration(NailNode* nail, const std::string& file);

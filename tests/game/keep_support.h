@@ -58,6 +58,7 @@ public:
         if (!layer) return nullptr;
         scene()->addChild(layer);
         step(2);
+        advance(0.4f);  // taps right after a view change are swallowed
         return layer;
     }
     SingleFingerBase* ws() const { return game->getWorkspace(); }

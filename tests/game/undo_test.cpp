@@ -177,6 +177,11 @@ TEST_F(UndoTest, UndoingApplyToAllGivesBackAllFourNailsWithTheirOwnHistory) {
     step(1);
     pressWidget(ws(), "public_btn_apply");
     advance(0.5f);
+    // The other nails have work of their own: the child is asked first.
+    stage::Node* question = game->getChildByName("apply");
+    ASSERT_NE(question, nullptr);
+    pressWidget(question, "popup_btn_yes");
+    advance(0.6f);
     const NailPrint source = print(nail(2));
     for (int f : others) ASSERT_TRUE(print(nail(f)) == source) << "finger " << f << " got the copy";
 
@@ -196,8 +201,9 @@ TEST_F(UndoTest, UndoRightAfterApplyToAllWaitsForNoCopy) {
     stroke(150);
     const NailPrint blank = print(nail(5));
     pressWidget(ws(), "public_btn_apply");
-    // The copies are staggered over 0.2 s; an undo now must not be overtaken by them.
-    pressUndo();
+    // The copies are staggered over 0.2 s; an undo now (a tap would be swallowed this soon
+    // after the view change, the soak's restarts and scripts are not) must not be overtaken.
+    game->undo();
     advance(0.5f);
     EXPECT_TRUE(print(nail(5)) == blank);
 }
