@@ -9,6 +9,7 @@
 #include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/GameApplication.h"
+#include "framework/PlatformPages.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
 #include "layer/CanvasRegion.h"
@@ -97,6 +98,7 @@ bool GameLayer::init() {
     if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     bindButtonEvent("public_btn_ring");
     bindButtonEvent("public_btn_more");
+    pavoFramework::hideMoreGamesButtonWithoutPage(getUIChildByName("public_btn_more"));
     if (ui::Widget* abs = getUIChildByName("settings_abs")) abs->setVisible(false);
 
     // The fold-out settings menu: sound, home, reset, from top to bottom when open.
@@ -344,7 +346,7 @@ void GameLayer::nailLengthChange(int length) {
         }
         showTips();
     }
-    log("nailLengthChange,%d", length);
+    logDebug("nailLengthChange,%d", length);
 }
 
 void GameLayer::showTips() {
@@ -567,6 +569,7 @@ void GameLayer::initDecorateData() {
             button->setName(name);
         }
     }
+    pavoFramework::hideMoreGamesButtonWithoutPage(ui::seekWidgetByName(m_pDecorateWidget, "public_btn_more"));
     if (Node* main = ui::seekWidgetByName(m_pDecorateWidget, "decorate_main")) main->setVisible(false);
 
     m_pDecoPanel = DecoSelectLayer::create(Size(130, 600));

@@ -30,6 +30,7 @@ void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
 void addUndoButtonJobs(Jobs& jobs);   // undo_buttons.cpp
+void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
 
 inline Jobs allJobs() {
     Jobs jobs;
@@ -45,5 +46,6 @@ inline Jobs allJobs() {
     addButtonJobs(jobs);
     addMiscJobs(jobs);
     addUndoButtonJobs(jobs);
+    addAppIconJobs(jobs);
     return jobs;
 }
