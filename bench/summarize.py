@@ -28,6 +28,8 @@ PHOTO_MS = 30.0
 SNAPSHOT_MS = 1.0          # what recording a stroke for undo adds to its end, at 720 x 1280
 SAVE_FRAME_MS = 33.0       # no frame over this while the makeover is saved, at 1080 x 1920
 HISTORY_MIB = 48.0         # the whole undo history with every nail full, at 1080 x 1920
+GALLERY_FIRST_ROW_MS = 150.0
+GALLERY_FRAME_MS = 33.0
 SCREEN_OPEN_MS = 100.0    # the touch that asks for a screen to the first frame showing it
 IDLE_RATIO = 0.1           # an idle second of the hand view against a drawn one, in CPU time
 
@@ -109,7 +111,7 @@ def counter(entry, key):
     return float(entry[key])
 
 
-FRAME_VIEWS = ("home", "hand", "closeup", "decorate", "show")
+FRAME_VIEWS = ("home", "hand", "closeup", "decorate", "show", "gallery")
 FRAME_SIZES = ("720x1280", "1080x1920")
 
 
@@ -205,6 +207,19 @@ def keep_figures(table, found):
               unit="MiB", extra={"hand_steps": counter(entry, "hand_steps")})
 
 
+def gallery_figures(table, found):
+    for kind in ("cold", "warm"):
+        entry = found.get(f"BM_GalleryOpen/{kind}/1080x1920")
+        extra = {"worst": counter(entry, "first_row_worst_ms"), "frames": counter(entry, "frames")}
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/first_row", counter(entry, "first_row_ms"),
+                  GALLERY_FIRST_ROW_MS, below(f"{GALLERY_FIRST_ROW_MS:g}ms"), extra=extra)
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/max_frame", counter(entry, "max_frame_ms"),
+                  GALLERY_FRAME_MS, below(f"{GALLERY_FRAME_MS:g}ms"),
+                  extra={"p99": counter(entry, "p99_ms"), "over_33ms": counter(entry, "frames_over_33ms"),
+                         "open_max": counter(entry, "open_max_ms"), "fling_max": counter(entry, "fling_max_ms"),
+                         "big_max": counter(entry, "big_max_ms")})
+
+
 def screen_open_figures(table, found):
     for screen in ("play", "nail", "jewellery", "next"):
         entry = found.get(f"BM_ScreenOpen/{screen}/1080x1920")
@@ -285,6 +300,7 @@ def main():
     paint_figures(table, found)
     photo_figures(table, found)
     keep_figures(table, found)
+    gallery_figures(table, found)
     idle_figures(table, found)
     screen_open_figures(table, found)
     sprite_figures(table, found)

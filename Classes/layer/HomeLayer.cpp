@@ -4,6 +4,7 @@
 #include "Depends/extend/KDAudioPlayer.h"
 #include "framework/DisplayMetrics.h"
 #include "Depends/extend/KDDialog.h"
+#include "layer/GalleryLayer.h"
 #include "layer/GameLayer.h"
 #include "layer/MakeoverStore.h"
 
@@ -31,6 +32,7 @@ HomeLayer* HomeLayer::create() {
 
 bool HomeLayer::init() {
     if (!initWithStudio(kLayoutFile)) return false;
+    bindButton(kGalleryButton, kHomeTagGallery);
     m_pBackground = Sprite::create("bg/bg_home.jpg");
     if (m_pBackground) {
         m_pBackground->setPosition(Vec2(pavoFramework::SCREEN_SIZE.width / 2, pavoFramework::SCREEN_SIZE.height / 2));
@@ -107,6 +109,12 @@ void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
                 dialog->setName(kNewDialog);
                 dialog->setDelegate(this);
             }
+        }
+        break;
+    case kHomeTagGallery:
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (GalleryLayer* gallery = GalleryLayer::create()) {
+            if (Scene* scene = gallery->createScene()) Director::getInstance()->pushScene(scene);
         }
         break;
     case kHomeTagMusic:

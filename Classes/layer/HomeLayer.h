@@ -11,8 +11,10 @@ public:
     // continues the saved one.)
     static constexpr const char* kNewButton = "home_btn_new";
     static constexpr const char* kNewPicture = "config/studio_ui/home/btn_new.png";
-    static constexpr int kNewTag = 0x107;
+    static constexpr int kNewTag = 0x108;
     static constexpr const char* kNewDialog = "new_makeover";
+    static constexpr const char* kGalleryButton = "home_btn_gallery";
+    static constexpr int kHomeTagGallery = 0x107;
     static stage::Scene* scene();
     static HomeLayer* create();
     bool init() override;

@@ -30,6 +30,7 @@ void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
 void addUndoButtonJobs(Jobs& jobs);   // undo_buttons.cpp
+void addGalleryJobs(Jobs& jobs);      // gallery_art.cpp
 void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
 
 inline Jobs allJobs() {
@@ -46,6 +47,7 @@ inline Jobs allJobs() {
     addButtonJobs(jobs);
     addMiscJobs(jobs);
     addUndoButtonJobs(jobs);
+    addGalleryJobs(jobs);
     addAppIconJobs(jobs);
     return jobs;
 }
