@@ -147,6 +147,7 @@ int Application::run() {
                 frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(interval)));
         }
     }
+    applicationWillTerminate();
     director->reset();
     return 0;
 }
