@@ -116,6 +116,8 @@ GameBench::GameBench(int width, int height) {
     d->setFixedDeltaTime(kFrameTime);
     d->setAnimationInterval(kFrameTime);
     d->setClearColor(Color4F(0, 0, 0, 1));
+    // The frame figures time drawing: every frame is drawn, changed or not.
+    d->setSkipUnchangedFrames(false);
     d->getEventDispatcher()->setEnabled(true);
 
     FileUtils* files = FileUtils::getInstance();
@@ -139,6 +141,7 @@ GameBench::~GameBench() {
         d->reset();
     }
     SystemFunctionManager::getInstance()->unregisterPlatform(&scratchPlatform());
+    d->setSkipUnchangedFrames(true);
     d->setOpenGLView(m_previousView);
     if (m_previousView) {
         m_previousView->makeCurrent();

@@ -19,6 +19,9 @@ void frameBenchmark(benchmark::State& state, const std::string& view, int width,
 void paintStrokeCloseUp(benchmark::State& state, int width, int height);
 void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height);
 
+// BM_IdleSecond/hand/<size>.
+void idleSecond(benchmark::State& state, int width, int height);
+
 // BM_PhotoSave/<size>.
 void photoSave(benchmark::State& state, int width, int height);
 

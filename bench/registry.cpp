@@ -10,6 +10,7 @@ namespace {
 constexpr int kFrames = 480;         // eight seconds of play per view
 constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
+constexpr int kIdleSeconds = 5;
 
 struct FrameSize {
     int width, height;
@@ -38,6 +39,8 @@ const bool registered = [] {
         }
         if (size.photo) {
             add("BM_PhotoSave/" + name, kPhotos, [w, h](benchmark::State& state) { photoSave(state, w, h); });
+            add("BM_IdleSecond/hand/" + name, kIdleSeconds,
+                [w, h](benchmark::State& state) { idleSecond(state, w, h); });
         }
     }
     return true;

@@ -23,6 +23,7 @@ STARTUP_MS = 250.0
 MAKEOVER_MIB = 200.0
 SOAK_MIB = 300.0
 PHOTO_MS = 30.0
+IDLE_RATIO = 0.1           # an idle second of the hand view against a drawn one, in CPU time
 
 
 def load(path):
@@ -151,6 +152,12 @@ def photo_figures(table, found):
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
 
 
+def idle_figures(table, found):
+    entry = found.get("BM_IdleSecond/hand/1080x1920")
+    table.add("BM_IdleSecond/hand/1080x1920/cpu", counter(entry, "idle_cpu_ms"), counter(entry, "drawn_cpu_ms"),
+              ratio_at_most(IDLE_RATIO), extra={"skipped_share": counter(entry, "skipped_share")})
+
+
 def sprite_figures(table, found):
     ours = time_of(found.get("BM_SpritesBatched/1000"))
     sdl = time_of(found.get("BM_SpritesSdlRenderer/1000"))
@@ -207,6 +214,7 @@ def main():
     frame_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    idle_figures(table, found)
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)

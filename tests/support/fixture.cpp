@@ -67,6 +67,7 @@ void HeadlessTest::startEngine() {
     d->setFixedDeltaTime(kFrameTime);
     d->setAnimationInterval(kFrameTime);
     d->setClearColor(stage::Color4F(0, 0, 0, 1));
+    d->setSkipUnchangedFrames(true);
     d->getEventDispatcher()->setEnabled(true);
 
     stage::FileUtils* files = stage::FileUtils::getInstance();

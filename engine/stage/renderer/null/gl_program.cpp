@@ -2,9 +2,11 @@
 // known, so setting one the program lacks is the same no-op as on GL.
 #include "stage/renderer/gl_program.h"
 
+#include <algorithm>
 #include <sstream>
 #include <unordered_map>
 
+#include "stage/base/change_stamp.h"
 #include "stage/base/ref_ptr.h"
 #include "stage/renderer/texture2d.h"
 
@@ -13,6 +15,10 @@ namespace stage {
 struct GLProgram::State {
     std::unordered_map<std::string, int> uniforms;  // name -> location
     std::unordered_map<std::string, RefPtr<Texture2D>> textures;
+    uint64_t valuesSet = 0;
+    void set(const GLProgram* program, const std::string& name) {
+        if (program->hasUniform(name)) valuesSet = nextChangeStamp();
+    }
 };
 
 namespace {
@@ -60,13 +66,24 @@ int GLProgram::getUniformLocation(const std::string& name) const {
     return it == m_state->uniforms.end() ? -1 : it->second;
 }
 
-void GLProgram::setUniformInt(const std::string&, int) {}
-void GLProgram::setUniformFloat(const std::string&, float) {}
-void GLProgram::setUniformVec2(const std::string&, const Vec2&) {}
-void GLProgram::setUniformVec4(const std::string&, const Color4F&) {}
+// Values are not kept (nothing reads them); that one was set still changes the draw version.
+void GLProgram::setUniformInt(const std::string& name, int) { m_state->set(this, name); }
+void GLProgram::setUniformFloat(const std::string& name, float) { m_state->set(this, name); }
+void GLProgram::setUniformVec2(const std::string& name, const Vec2&) { m_state->set(this, name); }
+void GLProgram::setUniformVec4(const std::string& name, const Color4F&) { m_state->set(this, name); }
 
 void GLProgram::setUniformTexture(const std::string& name, Texture2D* texture) {
-    if (hasUniform(name)) m_state->textures[name] = texture;
+    if (!hasUniform(name)) return;
+    m_state->set(this, name);
+    m_state->textures[name] = texture;
+}
+
+uint64_t GLProgram::getDrawVersion() const {
+    uint64_t version = m_state->valuesSet;
+    for (const auto& entry : m_state->textures) {
+        if (entry.second) version = std::max(version, entry.second->getContentVersion());
+    }
+    return version;
 }
 
 void GLProgram::use() {}

@@ -1,6 +1,6 @@
 // The null renderer: the same queue as the GL one (quads of one texture, program and blend
 // share a command), executed into the recorder instead of a GPU. Custom commands are recorded,
-// not run: they exist to issue GL calls.
+// not run: they exist to issue GL calls. The null renderer never skips a frame.
 #include "stage/renderer/renderer.h"
 
 #include <cstring>
@@ -72,6 +72,8 @@ void Renderer::pushRenderTarget(RenderTarget* target) {
     c.target = target;
     m_impl->queue.push_back(c);
     if (target) m_impl->holds.emplace_back(target);
+    // Drawing into a canvas changes what its texture shows.
+    if (target && target->getTexture()) target->getTexture()->markContentChanged();
 }
 
 void Renderer::popRenderTarget() {
@@ -111,6 +113,12 @@ void Renderer::render() {
     }
     m_impl->queue.clear();
     m_impl->holds.clear();
+}
+
+// Every null queue differs from the last, so the director draws (records) every frame.
+uint64_t Renderer::getQueueSignature() const {
+    static uint64_t queues = 0;
+    return ++queues;
 }
 
 void Renderer::endFrame(bool) {}

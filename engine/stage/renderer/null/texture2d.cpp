@@ -1,6 +1,7 @@
 // Textures of the null backend: their size, filtering and opacity, no pixels.
 #include "stage/renderer/texture2d.h"
 
+#include "stage/base/change_stamp.h"
 #include "stage/os/image.h"
 
 namespace stage {
@@ -23,6 +24,8 @@ bool allOpaque(const uint8_t* rgba, int width, int height) {
 
 Texture2D::~Texture2D() = default;
 
+void Texture2D::markContentChanged() { m_contentVersion = nextChangeStamp(); }
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
     return initWithData(image->getData(), image->getWidth(), image->getHeight());
@@ -34,6 +37,7 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     m_width = width;
     m_height = height;
     m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    markContentChanged();
     return true;
 }
 
@@ -44,11 +48,18 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
         x + width > m_width || y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    markContentChanged();
     return true;
 }
 
-void Texture2D::setAntiAliasTexParameters() { m_linear = true; }
+void Texture2D::setAntiAliasTexParameters() {
+    if (!m_linear) markContentChanged();
+    m_linear = true;
+}
 
-void Texture2D::setAliasTexParameters() { m_linear = false; }
+void Texture2D::setAliasTexParameters() {
+    if (m_linear) markContentChanged();
+    m_linear = false;
+}
 
 }  // namespace stage
