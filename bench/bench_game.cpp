@@ -62,16 +62,6 @@ void quietLog() {
     if (!std::getenv("GLIMMERLY_BENCH_LOG")) setLogHook([](const std::string&) {});
 }
 
-template <typename T>
-T* runningLayer() {
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return nullptr;
-    for (Node* child : running->getChildren()) {
-        if (T* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::string assetsRoot() {
