@@ -7,6 +7,10 @@
 
 namespace stage {
 
+namespace {
+size_t liveBytes = 0;
+}  // namespace
+
 RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
     if (!texture) return nullptr;
     static unsigned int nextName = 0;
@@ -16,10 +20,15 @@ RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
     target->m_height = texture->getPixelsHigh();
     target->m_fbo = ++nextName;
     target->m_depthStencil = depthStencil ? target->m_fbo : 0;
+    // Counted as the GL backend counts it, so memory figures read the same.
+    target->m_bytes = size_t(target->m_width) * size_t(target->m_height) * 4 * (depthStencil ? 2 : 1);
+    liveBytes += target->m_bytes;
     return target;
 }
 
-RenderTarget::~RenderTarget() = default;
+size_t RenderTarget::getLiveBytes() { return liveBytes; }
+
+RenderTarget::~RenderTarget() { liveBytes -= m_bytes; }
 
 void RenderTarget::readPixels(uint8_t* out) const {
     std::memset(out, 0, size_t(m_width) * size_t(m_height) * 4);
