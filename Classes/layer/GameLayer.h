@@ -104,6 +104,6 @@ protected:
     stage::Node* m_pDecorateLayer = nullptr;        // child, z 200
     stage::RefPtr<DecoSelectLayer> m_pDecoPanel;
     FoldMenu* m_pFoldMenu = nullptr;                // child, z 200
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTapShield;  // registered while running
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pDeskTap;    // registered while running
+    stage::OwnTouchListener m_tapShield;  // registered while running
+    stage::OwnTouchListener m_deskTap;    // registered while running
 };
