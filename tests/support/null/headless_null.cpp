@@ -12,6 +12,11 @@ class NullView : public stage::View {
 public:
     explicit NullView(const stage::Size& frame) : m_frame(frame) {}
     stage::Size getFrameSize() const override { return m_frame; }
+    stage::Rect getFrameRectInPixels() const override {
+        return stage::Rect(0, 0, m_frame.width, m_frame.height);
+    }
+    bool frameFillsWindow() const override { return true; }
+    stage::Color4F getBarColor() const override { return stage::Color4F(0, 0, 0, 1); }
     stage::Size getDesignResolutionSize() const override { return stage::Size(640, 960); }
     stage::Size getVisibleSize() const override { return stage::Size(640, 960); }
     stage::Vec2 getVisibleOrigin() const override { return stage::Vec2::ZERO; }
