@@ -21,7 +21,6 @@ jobs="$(nproc)"
 cmake -S . -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
 cd "$build"
-# A binary that fails is run once more before the run counts as failed: game_tests crashed once
-# in about a dozen runs under a fully loaded machine and the cause is not yet found. A real
-# fault fails twice and still fails the run.
-ctest --output-on-failure -j"$jobs" --repeat until-pass:2
+# Every test case is its own CTest entry and runs once: a failure is a failure, never retried.
+# A case that crashes prints a backtrace of every thread and keeps its core in tests/cores/.
+ctest --output-on-failure -j"$jobs"
