@@ -147,8 +147,9 @@ int Application::run() {
                 frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(interval)));
         }
     }
+    const int status = director->getExitStatus();
     director->reset();
-    return 0;
+    return status;
 }
 
 }  // namespace stage

@@ -2,9 +2,7 @@
 // one GameApplication, registers the desktop's platform object and runs the game, in a window or
 // headless, optionally replaying a script and writing the last frame as a PNG.
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "DesktopSystemFunction.h"
 #include "HostOptions.h"
@@ -19,15 +17,6 @@ namespace {
 
 // Without a script or a frame limit a headless run would never end on its own.
 constexpr int kDefaultHeadlessFrames = 600;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -56,8 +45,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
         std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "glimmerly: cannot read the script %s\n", options.scriptFile.c_str());
+        if (!readScriptFile(options.scriptFile, text, error)) {
+            std::fprintf(stderr, "glimmerly: %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 2;
         }
         std::vector<ScriptCommand> commands;
@@ -147,7 +136,9 @@ int main(int argc, char** argv) {
     stage::log("main: ended after %d frames with status %d", framesRun, status);
     if (monkey) {
         std::printf("%s\n", monkey->summary().c_str());
-        if (monkey->failed() || monkey->eventsSent() < options.monkeyEvents) return status == 0 ? 1 : status;
+        const bool failed = monkey->failed() || monkey->eventsSent() < options.monkeyEvents;
+        MonkeyDriver::endScratchFolders(failed);
+        if (failed) return status == 0 ? 1 : status;
     }
     if (!options.screenshotFile.empty() && !screenshotWritten) return status == 0 ? 1 : status;
     return status;
