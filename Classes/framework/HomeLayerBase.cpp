@@ -16,6 +16,13 @@ kids::KDDialog* HomeLayerBase::getExitDialog() { return s_pExitDialog; }
 
 HomeLayerBase::HomeLayerBase() : m_pSystemFunction(new CFSystemFunction()) {}
 
+// The exit question goes with its screen; the pointer to it must not outlive it (a new home
+// screen would otherwise never ask, and whoever looks at the open question would find freed
+// memory).
+HomeLayerBase::~HomeLayerBase() {
+    if (s_pExitDialog && s_pExitDialog->getParent() == this) s_pExitDialog = nullptr;
+}
+
 bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
     if (!LayerBase::init()) return false;
     ui::Widget* root = ui::LayoutReader::widgetFromJsonFile(layoutPath);

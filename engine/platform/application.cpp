@@ -7,7 +7,9 @@
 
 #include "base/log.h"
 #include "platform/gl_view.h"
+#include "renderer/gl_program_cache.h"
 #include "scene/director.h"
+#include "scene/label.h"
 
 namespace stage {
 
@@ -148,8 +150,17 @@ int Application::run() {
         }
     }
     const int status = director->getExitStatus();
-    director->reset();
+    shutDown();
     return status;
+}
+
+// Everything that holds GL objects or fonts is released here, in this order, while the GL context
+// and SDL are still alive: not in static destructors inside exit(), when the GL driver's and
+// SDL's threads still run.
+void Application::shutDown() {
+    Director::getInstance()->reset();  // scenes, textures, sprite frames
+    GLProgramCache::getInstance()->removeAll();
+    Label::closeFonts();
 }
 
 }  // namespace stage

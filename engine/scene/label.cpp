@@ -22,20 +22,21 @@ namespace stage {
 
 namespace {
 
-// Open fonts by (full path, point size); they live until the process ends.
+// Open fonts by (full path, point size), until Label::closeFonts at shutdown. Never destroyed
+// by a static destructor, which would run inside exit() while SDL's threads still run.
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> failed;
-    ~FontCache() {
-        for (auto& entry : fonts) TTF_CloseFont(entry.second);
-        if (TTF_WasInit()) TTF_Quit();
-    }
 };
 
+FontCache& fontCache() {
+    static FontCache* cache = new FontCache();
+    return *cache;
+}
+
 TTF_Font* fontFor(const std::string& file, int pointSize) {
-    static FontCache cache;
-    auto& fonts = cache.fonts;
-    auto& failed = cache.failed;
+    auto& fonts = fontCache().fonts;
+    auto& failed = fontCache().failed;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("Label: cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;
@@ -61,6 +62,16 @@ TTF_Font* fontFor(const std::string& file, int pointSize) {
 }
 
 }  // namespace
+
+void Label::closeFonts() {
+    FontCache& cache = fontCache();
+    for (auto& entry : cache.fonts) TTF_CloseFont(entry.second);
+    cache.fonts.clear();
+    cache.failed.clear();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+size_t Label::openFontCount() { return fontCache().fonts.size(); }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {

@@ -20,6 +20,10 @@ public:
                                 const Size& dimensions = Size::ZERO,
                                 TextHAlignment hAlign = TextHAlignment::LEFT,
                                 TextVAlignment vAlign = TextVAlignment::TOP);
+    // Closes every open font and SDL_ttf (at shutdown, before SDL goes); a later label opens
+    // its font again.
+    static void closeFonts();
+    static size_t openFontCount();
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     void setTextColor(const Color4B& color);
