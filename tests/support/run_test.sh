@@ -38,6 +38,7 @@ ulimit -c unlimited 2>/dev/null || true
 # A sanitizer report ends in abort() and so leaves a core with every thread's stack too.
 # (ASan leaves its shadow memory out of the core.)
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1:disable_coredump=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}abort_on_error=1:disable_coredump=0"
 
 if [ -n "$hang_after" ]; then
     (cd "$work" && exec timeout --signal=ABRT --kill-after=20 "$hang_after" "$program" "$@")
