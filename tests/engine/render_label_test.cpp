@@ -107,12 +107,15 @@ TEST_F(LabelTest, AHugeOrNotFiniteTextAreaIsClampedBeforeAnythingIsAllocated) {
 }
 
 TEST_F(RenderTest, MissingFontIsOneLogLineAndAnEmptyLabel) {
+    // A missing font is reported once per process, so each run of the test asks for another.
+    static int run = 0;
+    const std::string font = "fonts/no such font " + std::to_string(++run) + ".ttf";
     clearLog();
-    Label* first = Label::createWithTTF("Hello", "fonts/no such font.ttf", 24);
-    Label* second = Label::createWithTTF("Again", "fonts/no such font.ttf", 24);
+    Label* first = Label::createWithTTF("Hello", font, 24);
+    Label* second = Label::createWithTTF("Again", font, 24);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(countLogged("no such font.ttf"), 1);
+    EXPECT_EQ(countLogged(font), 1);
     EXPECT_EQ(logLines().size(), 1u);
     EXPECT_EQ(first->getContentSize(), Size::ZERO);
     first->setPosition(320, 480);

@@ -26,10 +26,13 @@ if [ $# -eq 0 ]; then
     echo "run_test.sh: no program given" >&2
     exit 2
 fi
+# The program runs from another folder, so a relative path is made absolute; a bare name (sh)
+# is looked up on PATH as the shell would.
 program="$1"
 case "$program" in
     /*) ;;
-    *) program="$PWD/$program" ;;
+    */*) program="$PWD/$program" ;;
+    *) program="$(command -v "$program")" || { echo "run_test.sh: $1 not found" >&2; exit 127; } ;;
 esac
 shift
 
