@@ -16,8 +16,9 @@ namespace album {
 bool ensureFolder(const std::string& folder);
 
 // Removes ".<digits>.part-XXXXXX" files from the folder: photos whose save was killed before
-// they got their name. A save in progress (in this or another process) holds a lock on its
-// file and is left alone. Returns how many were removed; one log line when any were.
+// they got their name. While a save is in progress in the folder (in any process) nothing is
+// removed. Returns how many were removed (one log line when any were), or -1 when the folder
+// was busy or could not be read.
 int removeLeftovers(const std::string& folder);
 
 // Writes data as folder/stem + extension, or folder/stem_N + extension for the first N >= 1

@@ -61,13 +61,6 @@ ScriptCommand waitFrames(int frames, int line) {
 
 bool finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
-bool shownOnScreen(const stage::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 // "NAME" is the front-most visible node of that name (the last met in drawing order);
 // "NAME:N" the N-th of them in drawing order, from 0 (icons of a panel share one name).
 stage::Node* findShown(stage::Node* root, const std::string& target) {
@@ -305,7 +298,7 @@ bool ScriptPlayer::pointFor(const ScriptCommand& command, stage::Vec2& pixel) {
     // Buttons that hug a screen edge move with the screen's shape; a named target follows them.
     stage::Node* root = stage::Director::getInstance()->getRunningScene();
     stage::Node* node = root ? findShown(root, command.target) : nullptr;
-    if (!node || !shownOnScreen(node)) {
+    if (!node || !node->isVisibleInTree()) {
         if (command.kind != ScriptCommand::Kind::Up) {
             stage::log("script: line %d: nothing named %s on screen", command.line, command.target.c_str());
             return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "stage.h"
+#include "stage/os/font.h"
 #include "support/headless.h"
 
 using namespace stage;
@@ -115,14 +116,14 @@ TEST_F(ApplicationRun, EndingReleasesProgramsFramesAndFontsWhileTheViewLives) {
     SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 1, 1)),
                                                     "shutdown-test");
     ASSERT_NE(GLProgramCache::getInstance()->getStandardProgram(), nullptr);
-    ASSERT_GT(Label::openFontCount(), 0u);
+    ASSERT_GT(openFontCount(), 0u);
     TestApp app;
     int frames = 0;
     app.setFrameCallback([&] { return ++frames <= 3; });
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::kPositionTextureColorNoMVP), nullptr);
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("shutdown-test"), nullptr);
-    EXPECT_EQ(Label::openFontCount(), 0u);
+    EXPECT_EQ(openFontCount(), 0u);
     EXPECT_NE(director()->getOpenGLView(), nullptr);
 }
 

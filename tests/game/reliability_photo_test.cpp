@@ -15,9 +15,9 @@
 
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/CFSystemFunction.h"
-#include "SystemFuction/STSystemFunction.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "CFSystemFunction.h"
+#include "STSystemFunction.h"
+#include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/ShareLayer.h"
 #include "support/headless.h"
@@ -156,8 +156,9 @@ std::string dialogText(Node* share) {
 }
 
 // A save killed before its photo got its name leaves ".<time>.part-XXXXXX" in the album. The
-// next time the album is opened such leftovers go, with one line; a save still in progress
-// (its file locked, here by the test as another process would) and every other file stay.
+// first time the album is opened such leftovers go, with one line, and every other file stays;
+// while a save is in progress elsewhere (it holds a lock on the folder, here held by the test as
+// another process would) nothing is taken, and the next opening cleans up instead.
 TEST_F(PhotoTest, UnfinishedPhotosOfAKilledSaveGoWhenTheAlbumIsOpened) {
     const std::string album = platform.root + "/Glimmerly/";
     fs::create_directories(album);
@@ -166,24 +167,25 @@ TEST_F(PhotoTest, UnfinishedPhotosOfAKilledSaveGoWhenTheAlbumIsOpened) {
                                            ".12ab.part-123456", ".1700000000002.part-12345", ".part-123456"};
     for (const auto& name : leftovers) std::ofstream(album + name) << "a whole photo without its name";
     for (const auto& name : kept) std::ofstream(album + name) << "not ours to remove";
-    const std::string inProgress = ".1700000000001.part-Qw34Er";
-    std::ofstream(album + inProgress) << "being written";
-    const int lock = ::open((album + inProgress).c_str(), O_RDONLY);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
+    const int otherSave = ::open(album.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(otherSave, 0);
+    ASSERT_EQ(::flock(otherSave, LOCK_SH), 0);
     clearLog();
     EXPECT_EQ(save(numbered(1)), std::vector<bool>{true});
-    ::close(lock);
+    for (const auto& name : leftovers) EXPECT_TRUE(fs::exists(album + name)) << name << " while a save is in progress";
+    ::close(otherSave);
+
+    EXPECT_EQ(save(numbered(2)), std::vector<bool>{true});
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(album + name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(album + name)) << name;
-    EXPECT_TRUE(fs::exists(album + inProgress));
     EXPECT_EQ(countLogged("unfinished photo"), 1);
     EXPECT_TRUE(fs::exists(album + std::to_string(kFrozenMs) + ".jpg"));
+    EXPECT_TRUE(fs::exists(album + std::to_string(kFrozenMs) + "_1.jpg"));
 
     // Once per folder and process: the next save does not read the folder again.
     std::ofstream(album + leftovers[0]) << "again";
-    EXPECT_EQ(save(numbered(2)), std::vector<bool>{true});
+    EXPECT_EQ(save(numbered(3)), std::vector<bool>{true});
     EXPECT_EQ(countLogged("unfinished photo"), 1);
 }
 

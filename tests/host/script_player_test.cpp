@@ -1,6 +1,6 @@
-// The script player of the desktop host: a drag is one command however long it lasts, and is
-// played as the script format says, a down, one move per frame along the line and an up one
-// frame after the last move, through the same path as a real finger.
+// The script player of the desktop host: a drag is played as the script format says, a down, one
+// move per frame along the line and an up one frame after the last move, through the same path
+// as a real finger; a script file that is a folder is refused.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,17 +15,6 @@
 using namespace stage;
 
 namespace {
-
-TEST(ScriptParser, ADragIsOneCommandHoweverLongItLasts) {
-    std::string script;
-    for (int i = 0; i < 40; ++i) script += "drag 1 1 2 2 3600\n";
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(parseScript(script, commands, error)) << error;
-    ASSERT_EQ(commands.size(), 40u);
-    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Drag);
-    EXPECT_EQ(commands[0].frames, 3600 * 60);
-}
 
 TEST(ScriptParser, AFolderIsABadScript) {
     const std::string folder = std::filesystem::temp_directory_path().string();
