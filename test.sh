@@ -14,7 +14,8 @@ jobs="$(nproc)"
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
     # The sanitized build tests the same assets the release build generates: they are made (or
-    # brought up to date) there, by the unsanitized generator, and not drawn a second time.
+    # brought up to date) there, by the unsanitized generator, and not drawn a second time (the
+    # release pass also runs the asset check on them).
     # Benchmarks are left out: their figures mean nothing under a sanitizer.
     cmake -S . -B build "${release[@]}" >/dev/null
     cmake --build build -j"$jobs" --target assets
