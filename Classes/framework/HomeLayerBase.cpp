@@ -4,6 +4,7 @@
 
 #include "Depends/extend/KDGameControllerBase.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/PlatformPages.h"
 
 using namespace stage;
 
@@ -16,9 +17,8 @@ kids::KDDialog* HomeLayerBase::getExitDialog() { return s_pExitDialog; }
 
 HomeLayerBase::HomeLayerBase() : m_pSystemFunction(new CFSystemFunction()) {}
 
-// The exit question goes with its screen; the pointer to it must not outlive it (a new home
-// screen would otherwise never ask, and whoever looks at the open question would find freed
-// memory).
+// A home screen that goes away with its exit question still open takes the question with it;
+// the next home screen must be able to ask again, and nobody may reach the freed dialog.
 HomeLayerBase::~HomeLayerBase() {
     if (s_pExitDialog && s_pExitDialog->getParent() == this) s_pExitDialog = nullptr;
 }
@@ -36,6 +36,7 @@ bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
 
     bindButton(kPlayButton, kHomeTagPlay);
     bindButton(kMoreButton, kHomeTagMore);
+    pavoFramework::hideMoreGamesButtonWithoutPage(ui::seekWidgetByName(root, kMoreButton));
 
     m_pMusicCheckBox = dynamic_cast<ui::CheckBox*>(ui::seekWidgetByName(root, kMusicCheckBox));
     if (m_pMusicCheckBox) {

@@ -100,17 +100,40 @@ KDDialog* KDDialog::show(stage::Node* parent, const std::string& message,
     return dialog;
 }
 
+void KDDialog::swallowTouchesBelow() {
+    // Touches never reach the screen below from the moment the dialog is made until it is
+    // removed, also while it grows in and shrinks away (when its own buttons are too small to
+    // be hit); its buttons are drawn above the dialog node, so they still take theirs first.
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+}
+
 // ---- layout build -------------------------------------------------------------------------
 
 bool KDDialog::initWithStudio(const std::string& layoutPath, KDDialogType type) {
     if (!stage::Layer::init()) return false;
     m_eType = type;
+    swallowTouchesBelow();
     stage::ui::Widget* root = stage::ui::LayoutReader::widgetFromJsonFile(layoutPath);
     if (!root) {
         stage::log("KDDialog::initWithStudio failed by file: %s", layoutPath.c_str());
         return false;
     }
     m_pStudioRoot = root;
+    // The layout's own panel takes the touches around the question only as far as it reaches,
+    // and not at all while it grows in or shrinks away; a still panel over the whole visible
+    // screen keeps every tap from the screen behind for as long as the dialog is there.
+    if (stage::ui::Layout* blocker = stage::ui::Layout::create()) {
+        blocker->setName("popup_touch_blocker");
+        blocker->setAnchorPoint(stage::Vec2::ZERO);
+        blocker->setContentSize(stage::Director::getInstance()->getVisibleSize());
+        blocker->setPosition(stage::Director::getInstance()->getVisibleOrigin());
+        blocker->setTouchEnabled(true);
+        addChild(blocker);
+    }
     root->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
     root->setIgnoreAnchorPointForPosition(false);
     root->setPosition(CFVec2(SCREEN_SIZE.width * 0.5f, SCREEN_SIZE.height * 0.5f, false, false));
@@ -166,12 +189,7 @@ bool KDDialog::initWithScale9(const stage::Size& panelSize, KDDialogType type) {
     m_fPanelWidth = panelSize.width;
     m_fPanelHeight = panelSize.height;
 
-    // Touches never reach the screen below while the dialog is up.
-    auto* listener = stage::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    swallowTouchesBelow();
 
     stage::LayerColor* dim = stage::LayerColor::create(kDim, 2000, 2000);
     dim->setPosition(-500, -500);
@@ -196,6 +214,7 @@ bool KDDialog::initWithScale9(const stage::Size& panelSize, KDDialogType type) {
 bool KDDialog::initWithType(KDDialogType type) {
     if (!stage::Layer::init()) return false;
     m_eType = type;
+    swallowTouchesBelow();
 
     stage::LayerColor* dim = stage::LayerColor::create(kDim, 2000, 2000);
     dim->setPosition(0, 0);
