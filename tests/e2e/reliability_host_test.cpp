@@ -55,8 +55,9 @@ public:
 TEST_F(HostStartTest, WithoutItsHomeScreenTheGameSaysSoAndFails) {
     const fs::path assets = scratch / "assets";
     fs::create_directories(assets / "res-normal" / "config");
+    // Without the file the host already refuses the folder; with a broken one the game says it.
     EXPECT_EQ(run("--skip-loading --frames 30 --assets " + quoted(assets), scratch), 1) << output;
-    EXPECT_NE(output.find("the game cannot go on"), std::string::npos) << output;
+    EXPECT_NE(output.find("home.json"), std::string::npos) << output;
 
     std::ofstream(assets / "res-normal" / "config" / "home.json") << "{\"root\": {\"type\": ";
     EXPECT_EQ(run("--skip-loading --frames 30 --assets " + quoted(assets), scratch), 1) << output;
