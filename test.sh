@@ -8,20 +8,27 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
+release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
+options=("${release[@]}")
+jobs="$(nproc)"
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=ON)
-    # The asset generator runs during the build, sanitized too. The list names the few leaks
-    # that belong to third-party libraries; anything else is reported.
+    # The sanitized build tests the same assets the release build generates: they are made (or
+    # brought up to date) there, by the unsanitized generator, and not drawn a second time (the
+    # release pass also runs the asset check on them).
+    # Benchmarks are left out: their figures mean nothing under a sanitizer.
+    cmake -S . -B build "${release[@]}" >/dev/null
+    cmake --build build -j"$jobs" --target assets
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=ON -DGLIMMERLY_BENCH=OFF
+             "-DGLIMMERLY_ASSETS_FROM=$PWD/build/assets")
+    # The list names the few leaks that belong to third-party libraries; anything else is
+    # reported.
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 fi
 
-jobs="$(nproc)"
 cmake -S . -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
 cd "$build"
-# A binary that fails is run once more before the run counts as failed: game_tests crashed once
-# in about a dozen runs under a fully loaded machine and the cause is not yet found. A real
-# fault fails twice and still fails the run.
-ctest --output-on-failure -j"$jobs" --repeat until-pass:2
+# Every test case is its own CTest entry and runs once: a failure is a failure, never retried.
+# A case that crashes prints a backtrace of every thread and keeps its core in tests/cores/.
+ctest --output-on-failure -j"$jobs"

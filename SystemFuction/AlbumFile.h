@@ -11,8 +11,15 @@
 namespace album {
 
 // Creates the folder (and missing parents) with mode 0755 under the process's umask. An
-// existing folder counts as success; anything else in its place does not.
+// existing folder counts as success; anything else in its place does not. The first time a
+// process opens an existing folder, the leftovers of saves that were killed are removed.
 bool ensureFolder(const std::string& folder);
+
+// Removes ".<digits>.part-XXXXXX" files from the folder: photos whose save was killed before
+// they got their name. While a save is in progress in the folder (in any process) nothing is
+// removed. Returns how many were removed (one log line when any were), or -1 when the folder
+// was busy or could not be read.
+int removeLeftovers(const std::string& folder);
 
 // Writes data as folder/stem + extension, or folder/stem_N + extension for the first N >= 1
 // whose name is free. Returns the full path written, or "" on failure (nothing is left).

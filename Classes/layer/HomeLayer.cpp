@@ -20,8 +20,14 @@ void HomeLayer::setFirstEntry(bool first) { s_bFirstEntry = first; }
 Scene* HomeLayer::scene() {
     Scene* scene = Scene::create();
     if (!scene) return nullptr;
-    // A missing layout leaves the scene empty rather than failing the launch.
-    if (HomeLayer* layer = HomeLayer::create()) scene->addChild(layer);
+    // A missing layout leaves the scene empty. Without the home screen nothing can be tapped and
+    // the game cannot go on, so the run ends with a failure instead of showing an empty screen.
+    if (HomeLayer* layer = HomeLayer::create()) {
+        scene->addChild(layer);
+    } else {
+        log("HomeLayer: the home screen cannot be built from %s; the game cannot go on", kLayoutFile);
+        Director::getInstance()->end(1);
+    }
     return scene;
 }
 

@@ -5,9 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "AssetsFolder.h"
 #include "DesktopSystemFunction.h"
@@ -36,15 +34,6 @@ const stage::Color4F kDeskColour{255 / 255.0f, 227 / 255.0f, 207 / 255.0f, 1};
 
 // The window icon, from the generated icons.
 constexpr const char* kWindowIcon = "res-normal/icons/glimmerly-128.png";
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -88,8 +77,8 @@ int runHost(int argc, char** argv) {
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
         std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "glimmerly: cannot read the script %s\n", options.scriptFile.c_str());
+        if (!readScriptFile(options.scriptFile, text, error)) {
+            std::fprintf(stderr, "glimmerly: %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 2;
         }
         std::vector<ScriptCommand> commands;
@@ -199,7 +188,9 @@ int runHost(int argc, char** argv) {
     stage::logDebug("main: ended after %d frames with status %d", framesRun, status);
     if (monkey) {
         std::printf("%s\n", monkey->summary().c_str());
-        if (monkey->failed() || monkey->eventsSent() < options.monkeyEvents) return status == 0 ? 1 : status;
+        const bool failed = monkey->failed() || monkey->eventsSent() < options.monkeyEvents;
+        MonkeyDriver::endScratchFolders(failed);
+        if (failed) return status == 0 ? 1 : status;
     }
     if (!options.screenshotFile.empty() && !screenshotWritten) return status == 0 ? 1 : status;
     return status;

@@ -120,6 +120,30 @@ std::string screenName() {
 
 }  // namespace
 
+namespace {
+std::string& scratchFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void MonkeyDriver::endScratchFolders(bool keep) {
+    const std::string folder = scratchFolder();
+    if (folder.empty()) return;
+    scratchFolder().clear();
+    if (keep) {
+        std::printf("monkey: photos and settings kept in %s\n", folder.c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (ec) {
+        std::printf("monkey: cannot remove %s: %s\n", folder.c_str(), ec.message().c_str());
+    } else {
+        std::printf("monkey: removed %s\n", folder.c_str());
+    }
+}
+
 bool MonkeyDriver::useScratchFolders(std::string& photosDir, std::string& dataDir) {
     if (!photosDir.empty() && !dataDir.empty()) return true;
     std::error_code ec;
@@ -128,6 +152,7 @@ bool MonkeyDriver::useScratchFolders(std::string& photosDir, std::string& dataDi
         std::fprintf(stderr, "monkey: cannot make a scratch folder for photos and settings\n");
         return false;
     }
+    scratchFolder() = folder;
     if (photosDir.empty()) photosDir = folder + "/photos";
     if (dataDir.empty()) dataDir = folder + "/data";
     std::printf("monkey: photos in %s, settings in %s\n", photosDir.c_str(), dataDir.c_str());

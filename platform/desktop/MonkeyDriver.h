@@ -36,6 +36,9 @@ public:
     // Fills an empty photos or data folder with a fresh folder under the system's temporary
     // folder, and says where. False (with a message) when none can be made.
     static bool useScratchFolders(std::string& photosDir, std::string& dataDir);
+    // At the end of the run: removes that folder, or keeps it (and says where) when `keep`, so
+    // a failed soak leaves its photos and settings to look at.
+    static void endScratchFolders(bool keep);
 
     // Called before every frame: times the frame just run and notes the screen. False once
     // every event has been sent and has had its frames.

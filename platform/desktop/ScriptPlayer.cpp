@@ -1,8 +1,13 @@
 #include "ScriptPlayer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "framework/DisplayMetrics.h"
@@ -170,16 +175,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (!numbers(5, v, &finger) || v[4] < 0 || framesFor(v[4]) > kMaxWaitFrames) {
                 return fail("drag wants X1 Y1 X2 Y2 SECONDS and an optional finger 0-9");
             }
-            const int steps = std::max(1, framesFor(v[4]));
-            out.push_back(touch(ScriptCommand::Kind::Down, v[0], v[1], finger, lineNo));
-            for (int i = 1; i <= steps; ++i) {
-                const float t = static_cast<float>(i) / steps;
-                out.push_back(waitFrames(1, lineNo));
-                out.push_back(touch(ScriptCommand::Kind::Move, v[0] + (v[2] - v[0]) * t,
-                                    v[1] + (v[3] - v[1]) * t, finger, lineNo));
-            }
-            out.push_back(waitFrames(1, lineNo));
-            out.push_back(touch(ScriptCommand::Kind::Up, v[2], v[3], finger, lineNo));
+            ScriptCommand drag = touch(ScriptCommand::Kind::Drag, v[0], v[1], finger, lineNo);
+            drag.toX = v[2];
+            drag.toY = v[3];
+            drag.frames = std::max(1, framesFor(v[4]));
+            out.push_back(drag);
         } else if (word == "back") {
             std::string extra;
             if (in >> extra) return fail("back takes nothing");
@@ -215,7 +215,11 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string outp
 
 bool ScriptPlayer::beforeFrame() {
     if (m_done) return false;
-    if (m_waitFrames > 0 && --m_waitFrames > 0) return true;
+    if (m_drag) {
+        if (continueDrag()) return true;
+    } else if (m_waitFrames > 0 && --m_waitFrames > 0) {
+        return true;
+    }
     while (m_next < m_commands.size()) {
         const ScriptCommand& command = m_commands[m_next++];
         if (command.kind == ScriptCommand::Kind::Quit) break;
@@ -224,10 +228,60 @@ bool ScriptPlayer::beforeFrame() {
             if (m_waitFrames > 0) return true;
             continue;
         }
+        if (command.kind == ScriptCommand::Kind::Drag) {
+            // The down now, then one move before each of the next frames and the up one frame
+            // after the last move, together with the commands that follow the drag.
+            ScriptCommand down = command;
+            down.kind = ScriptCommand::Kind::Down;
+            run(down);
+            m_drag = &command;
+            m_dragStep = 0;
+            return true;
+        }
         run(command);
     }
     m_done = true;
     return false;
+}
+
+bool ScriptPlayer::continueDrag() {
+    const ScriptCommand& drag = *m_drag;
+    ScriptCommand step = drag;
+    if (++m_dragStep <= drag.frames) {
+        const float t = static_cast<float>(m_dragStep) / static_cast<float>(drag.frames);
+        step.kind = ScriptCommand::Kind::Move;
+        step.x = drag.x + (drag.toX - drag.x) * t;
+        step.y = drag.y + (drag.toY - drag.y) * t;
+        run(step);
+        return true;
+    }
+    step.kind = ScriptCommand::Kind::Up;
+    step.x = drag.toX;
+    step.y = drag.toY;
+    run(step);
+    m_drag = nullptr;
+    return false;
+}
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = std::string("cannot read the script: ") + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "the script is not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    if (in) all << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the script";
+        return false;
+    }
+    text = all.str();
+    return true;
 }
 
 bool ScriptPlayer::pointFor(const ScriptCommand& command, stage::Vec2& pixel) {
@@ -294,6 +348,7 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             stage::log("script: line %d: %s", command.line, command.text.c_str());
             break;
         case ScriptCommand::Kind::Wait:
+        case ScriptCommand::Kind::Drag:  // played by beforeFrame as its down, moves and up
         case ScriptCommand::Kind::Quit:
             break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "stage.h"
+#include "stage/os/font.h"
 #include "support/headless.h"
 
 using namespace stage;
@@ -104,6 +105,37 @@ TEST_F(ApplicationRun, LaunchesThenRunsFramesUntilTheCallbackSaysStop) {
     EXPECT_EQ(director()->getTotalFrames(), before + 5);
     // Ending the loop releases the scenes.
     EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
+// At the end of the run everything that holds GL objects or fonts is released while the view
+// is still alive, so nothing is left for static destructors to release inside exit().
+TEST_F(ApplicationRun, EndingReleasesProgramsFramesAndFontsWhileTheViewLives) {
+    scene()->addChild(Label::createWithTTF("Hi", "fonts/Marker Felt.ttf", 20));
+    auto* texture = new Texture2D();
+    texture->autorelease();
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 1, 1)),
+                                                    "shutdown-test");
+    ASSERT_NE(GLProgramCache::getInstance()->getStandardProgram(), nullptr);
+    ASSERT_GT(openFontCount(), 0u);
+    TestApp app;
+    int frames = 0;
+    app.setFrameCallback([&] { return ++frames <= 3; });
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::kPositionTextureColorNoMVP), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("shutdown-test"), nullptr);
+    EXPECT_EQ(openFontCount(), 0u);
+    EXPECT_NE(director()->getOpenGLView(), nullptr);
+}
+
+// A run the game ends because it cannot go on (a screen it needs is missing) fails.
+TEST_F(ApplicationRun, AnEndWithAFailureIsTheExitStatus) {
+    TestApp app;
+    app.setFrameCallback([&] {
+        director()->end(1);
+        return true;
+    });
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(director()->getExitStatus(), 0) << "the next run starts afresh";
 }
 
 TEST_F(ApplicationRun, EndsWhenTheDirectorEnds) {

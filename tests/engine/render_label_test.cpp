@@ -1,5 +1,8 @@
 // TrueType labels: size follows the text or the given dimensions, alignment places the text
 // inside them, colour tints it, and a missing font is one log line and an empty label.
+#include <cmath>
+#include <limits>
+
 #include "render_support.h"
 
 using namespace stage;
@@ -85,13 +88,34 @@ TEST_F(LabelTest, DimensionsAndAlignmentPlaceTheText) {
     EXPECT_GT(lit.minY, 160);
 }
 
+// A text area from a bad layout or caller, however large or not finite, gives a label no larger
+// than a texture may be, and one line; the text still shows.
+TEST_F(LabelTest, AHugeOrNotFiniteTextAreaIsClampedBeforeAnythingIsAllocated) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Size areas[] = {Size(30000, 30000), Size(inf, 210), Size(210, std::nanf(""))};
+    const float limit = float(std::min(Texture2D::maxSize(), 4096));
+    for (const Size& area : areas) {
+        clearLog();
+        Label* label = Label::createWithTTF("Hi", kFont, 30, area, TextHAlignment::LEFT, TextVAlignment::TOP);
+        ASSERT_NE(label, nullptr);
+        const Size size = label->getContentSize();
+        EXPECT_LE(size.width, limit) << area.width << " x " << area.height;
+        EXPECT_LE(size.height, limit) << area.width << " x " << area.height;
+        EXPECT_GT(size.width * size.height, 0) << "the text is still drawn";
+        EXPECT_EQ(logLines().size(), std::isnan(area.height) ? 0u : 1u) << area.width << " x " << area.height;
+    }
+}
+
 TEST_F(RenderTest, MissingFontIsOneLogLineAndAnEmptyLabel) {
+    // A missing font is reported once per process, so each run of the test asks for another.
+    static int run = 0;
+    const std::string font = "fonts/no such font " + std::to_string(++run) + ".ttf";
     clearLog();
-    Label* first = Label::createWithTTF("Hello", "fonts/no such font.ttf", 24);
-    Label* second = Label::createWithTTF("Again", "fonts/no such font.ttf", 24);
+    Label* first = Label::createWithTTF("Hello", font, 24);
+    Label* second = Label::createWithTTF("Again", font, 24);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(countLogged("no such font.ttf"), 1);
+    EXPECT_EQ(countLogged(font), 1);
     EXPECT_EQ(logLines().size(), 1u);
     EXPECT_EQ(first->getContentSize(), Size::ZERO);
     first->setPosition(320, 480);

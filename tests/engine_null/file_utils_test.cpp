@@ -13,6 +13,7 @@
 #include <string>
 
 #include "stage.h"
+#include "support/pictures.h"
 
 using namespace stage;
 namespace fs = std::filesystem;
@@ -87,6 +88,27 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
     const std::string path = put("elsewhere/picture.png", "x");
     EXPECT_EQ(files->fullPathForFilename(path), path);
     EXPECT_EQ(files->fullPathForFilename(root + "/elsewhere/none.png"), "");
+}
+
+// "--assets assets" from the folder above: a full path found once must still name the file when
+// it is handed to a reader (the picture loader resolves names that are not absolute again).
+TEST_F(FileUtilsTest, ARelativeRootIsMadeAbsoluteWhenItIsSet) {
+    ASSERT_TRUE(test_support::writeSolidPng(root + "/res-normal/home.png", 4, 4, Color4B(255, 0, 0, 255)));
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    const fs::path folder(root);
+    ASSERT_EQ(::chdir(folder.parent_path().c_str()), 0);
+    files->setAssetsRoot(folder.filename().string() + "/");
+    ASSERT_EQ(::chdir(previous), 0);
+
+    EXPECT_TRUE(fs::path(files->getAssetsRoot()).is_absolute()) << files->getAssetsRoot();
+    EXPECT_TRUE(fs::equivalent(files->getAssetsRoot(), root));
+    const std::string full = files->fullPathForFilename("home.png");
+    EXPECT_TRUE(fs::path(full).is_absolute()) << full;
+    Image picture;
+    EXPECT_TRUE(picture.initWithImageFile(full));
+    EXPECT_EQ(picture.getWidth(), 4);
+    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(FileUtilsTest, NamesThatClimbOutAreRefused) {

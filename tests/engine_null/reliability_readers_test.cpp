@@ -147,4 +147,34 @@ TEST(PictureDecoder, OnlyPngAndJpegSignaturesReachADecoder) {
     }
 }
 
+// A picture cut short is named as what it is, so the one log line points at the right fault:
+// a cut file is corrupt, only a header that claims too many pixels is "too large".
+TEST_F(EffectReaderTest, APictureCutShortIsLoggedAsCorruptNotAsTooLarge) {
+    const std::vector<uint8_t> jpeg = tinyPicture(false), png = tinyPicture(true);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"a JPEG of its signature alone", {0xFF, 0xD8, 0xFF}, "truncated or corrupt"},
+        {"a JPEG cut in half", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)), ""},
+        {"a PNG cut after its header", std::vector<uint8_t>(png.begin(), png.begin() + 40), ""},
+        {"a JPEG claiming 65000 x 65000", jpegClaiming(65000, 65000), "too large"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        const std::string path = write("cut.pic", std::string(c.bytes.begin(), c.bytes.end()));
+        Image image;
+        EXPECT_FALSE(image.initWithImageFile(path)) << c.what;
+        ASSERT_EQ(logLines().size(), 1u) << c.what;
+        const std::string& line = logLines()[0];
+        EXPECT_NE(line.find(path), std::string::npos) << line;
+        EXPECT_NE(line.find(c.expected), std::string::npos) << c.what << ": " << line;
+        if (std::string(c.expected) != "too large") {
+            EXPECT_EQ(line.find("too large"), std::string::npos) << c.what << ": " << line;
+        }
+    }
+}
+
 }  // namespace

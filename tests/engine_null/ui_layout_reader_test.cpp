@@ -151,6 +151,17 @@ TEST_F(LayoutReaderTest, MalformedFilesGiveNullAndOneLineNamingTheFile) {
         R"({"root": {"type": "Panel", "children": [{"type": "Button", "tag": "one"}]}})",
         R"({"root": {"type": "ListView", "direction": "diagonal"}})",
         R"({"root": {"type": "Text", "hAlign": "middle"}})",
+        // Numbers a layout never holds: past float, far outside any screen, or a text area that
+        // would need a texture of gigabytes.
+        R"({"root": {"type": "Text", "areaSize": [3.3e84, 210]}})",
+        R"({"root": {"type": "Text", "areaSize": [30000, 30000]}})",
+        R"({"root": {"type": "Panel", "position": [1e300, 0]}})",
+        R"({"root": {"type": "Panel", "position": [0, -17000]}})",
+        R"({"root": {"type": "Panel", "scale": 1e39}})",
+        R"({"root": {"type": "Panel", "rotation": -1e20}})",
+        R"({"root": {"type": "Text", "fontSize": 1e10}})",
+        R"({"root": {"type": "Panel", "tag": 4294967296}})",
+        R"({"root": {"type": "Panel", "opacity": 4294967551}})",
         "",
     };
     int n = 0;

@@ -98,6 +98,43 @@ TEST_F(UserDefaultTest, ABrokenFileGivesTheDefaultsAndOneLogLine) {
     EXPECT_FALSE(store()->getBoolForKey("music_state", true));
 }
 
+// A settings file is a few hundred bytes of flat values. One far larger or nested far deeper is
+// corrupt, even when it is valid JSON: keeping it would write it back on every start (a nesting
+// 20,000 levels deep crashed the indented rewrite, and grew with the square of its depth).
+TEST_F(UserDefaultTest, AHugeOrDeeplyNestedFileIsCorruptAndTheNextWriteIsSmall) {
+    auto nested = [](int depth) {
+        return "{\"music_state\": false, \"x\": " + std::string(size_t(depth), '[') +
+               std::string(size_t(depth), ']') + "}";
+    };
+    auto padded = [](size_t bytes) {
+        return "{\"music_state\": false, \"pad\": \"" + std::string(bytes, 'p') + "\"}";
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nested 20,000 levels deep", nested(20000), false},
+        {"nested 100 levels deep", nested(100), false},
+        {"nested 3 levels deep", nested(3), true},
+        {"just over 64 KB", padded(64 * 1024), false},
+        {"60 KB", padded(60 * 1024), true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        write(c.content);
+        UserDefault::reload();
+        EXPECT_EQ(store()->getBoolForKey("music_state", true), !c.kept) << c.what;
+        EXPECT_EQ(log.size(), c.kept ? 0u : 1u) << c.what;
+        if (c.kept) continue;
+        store()->setIntegerForKey("count", 1);
+        EXPECT_LT(fs::file_size(path), 100u) << c.what;
+        UserDefault::reload();
+        EXPECT_EQ(store()->getIntegerForKey("count"), 1) << c.what;
+    }
+}
+
 TEST_F(UserDefaultTest, AFolderInPlaceOfTheFileGivesTheDefaultsAndOneLogLine) {
     fs::create_directories(path);
     UserDefault::reload();
@@ -155,7 +192,8 @@ TEST_F(UserDefaultTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(UserDefaultTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
-    const std::string small = "small", large(256 * 1024, 'L');
+    // The long value is as large as a settings file may be, so a save takes a while.
+    const std::string small = "small", large(60 * 1024, 'L');
     store()->setStringForKey("value", small);
     for (int round = 0; round < 6; ++round) {
         const pid_t child = fork();

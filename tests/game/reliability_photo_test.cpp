@@ -3,7 +3,10 @@
 // the show screen's failure dialog and leaves no empty or partial file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +153,40 @@ std::string dialogText(Node* share) {
     auto* dialog = dynamic_cast<kids::KDDialog*>(share->getChildByTag(ShareLayer::kDialogTag));
     if (!dialog || !dialog->getMessageText()) return "";
     return dialog->getMessageText()->getString();
+}
+
+// A save killed before its photo got its name leaves ".<time>.part-XXXXXX" in the album. The
+// first time the album is opened such leftovers go, with one line, and every other file stays;
+// while a save is in progress elsewhere (it holds a lock on the folder, here held by the test as
+// another process would) nothing is taken, and the next opening cleans up instead.
+TEST_F(PhotoTest, UnfinishedPhotosOfAKilledSaveGoWhenTheAlbumIsOpened) {
+    const std::string album = platform.root + "/Glimmerly/";
+    fs::create_directories(album);
+    const std::vector<std::string> leftovers = {".1700000000000.part-Ab12Cd", ".1.part-zzzzzz"};
+    const std::vector<std::string> kept = {"1699999999999.jpg", ".hidden", "notes.part-123456",
+                                           ".12ab.part-123456", ".1700000000002.part-12345", ".part-123456"};
+    for (const auto& name : leftovers) std::ofstream(album + name) << "a whole photo without its name";
+    for (const auto& name : kept) std::ofstream(album + name) << "not ours to remove";
+
+    const int otherSave = ::open(album.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(otherSave, 0);
+    ASSERT_EQ(::flock(otherSave, LOCK_SH), 0);
+    clearLog();
+    EXPECT_EQ(save(numbered(1)), std::vector<bool>{true});
+    for (const auto& name : leftovers) EXPECT_TRUE(fs::exists(album + name)) << name << " while a save is in progress";
+    ::close(otherSave);
+
+    EXPECT_EQ(save(numbered(2)), std::vector<bool>{true});
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(album + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(album + name)) << name;
+    EXPECT_EQ(countLogged("unfinished photo"), 1);
+    EXPECT_TRUE(fs::exists(album + std::to_string(kFrozenMs) + ".jpg"));
+    EXPECT_TRUE(fs::exists(album + std::to_string(kFrozenMs) + "_1.jpg"));
+
+    // Once per folder and process: the next save does not read the folder again.
+    std::ofstream(album + leftovers[0]) << "again";
+    EXPECT_EQ(save(numbered(3)), std::vector<bool>{true});
+    EXPECT_EQ(countLogged("unfinished photo"), 1);
 }
 
 TEST_F(PhotoTest, AFullOrReadOnlyAlbumShowsTheFailureDialogAndLeavesNoFile) {

@@ -194,16 +194,21 @@ TEST_F(SettingsTest, AReadOnlyFolderKeepsTheOldSettingAndLeavesNoTempFile) {
 
 // A writer saving as fast as it can is killed at a random moment, again and again. After every
 // kill the file holds a whole settings object with either value, and the next start reads it.
+// The kills go on until enough of them have landed inside a save (a temporary file left behind)
+// and both values have been seen, however busy the machine is: no count depends on timing.
 TEST_F(SettingsTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
-    constexpr int kKills = 1000;
-    // The long value makes a save take long enough for kills to land inside it.
-    const std::string small = "short", large(64 * 1024, 'L');
+    constexpr int kMinKills = 1000, kMaxKills = 20000, kKillsInsideASave = 100;
+    // The long value (well inside the size a settings file may have) makes a save take long
+    // enough for kills to land inside it.
+    const std::string small = "short", large(48 * 1024, 'L');
     stage::UserDefault::getInstance()->setStringForKey("value", small);
     stage::UserDefault::getInstance()->setBoolForKey(KDGameControllerBase::kSoundStateKey, false);
     std::mt19937 rng(14);
     std::uniform_int_distribution<int> delayMicros(0, 3000);
-    int killedMidSave = 0, sawSmall = 0, sawLarge = 0;
-    for (int round = 0; round < kKills; ++round) {
+    int kills = 0, killedMidSave = 0, sawSmall = 0, sawLarge = 0;
+    while (kills < kMinKills ||
+           (kills < kMaxKills && (killedMidSave < kKillsInsideASave || sawSmall == 0 || sawLarge == 0))) {
+        const int round = kills++;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -229,10 +234,10 @@ TEST_F(SettingsTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
         ASSERT_TRUE(strayFiles(dir).empty()) << "round " << round << ": leftovers survive a start";
     }
     // The kills really landed inside saves, and saves really completed in between.
-    EXPECT_GT(killedMidSave, kKills / 10);
+    EXPECT_GE(killedMidSave, kKillsInsideASave) << "after " << kills << " kills";
     EXPECT_GT(sawSmall, 0);
     EXPECT_GT(sawLarge, 0);
-    std::printf("settings kill test: %d kills, %d inside a save, %d/%d ended on the short/long value\n", kKills,
+    std::printf("settings kill test: %d kills, %d inside a save, %d/%d ended on the short/long value\n", kills,
                 killedMidSave, sawSmall, sawLarge);
 }
 

@@ -162,6 +162,48 @@ TEST_F(ScreensTest, HomeSaysItsNameOnlyOnTheFirstEntryAndAsksOnceBeforeExit) {
     EXPECT_EQ(dialogCount(home), 1) << "the next back key asks again";
 }
 
+// The open exit question belongs to its home screen: when the screen goes (the tests start a new
+// one for every case), no pointer to the freed question stays, and the next home screen asks.
+TEST_F(ScreensTest, AHomeScreenGoneWithItsQuestionOpenLeavesNoQuestionBehind) {
+    show(HomeLayer::scene());
+    pressBack();
+    step(1);
+    ASSERT_NE(HomeLayerBase::getExitDialog(), nullptr);
+    director()->reset();
+    EXPECT_EQ(HomeLayerBase::getExitDialog(), nullptr);
+
+    show(HomeLayer::scene());
+    HomeLayer* home = runningLayer<HomeLayer>();
+    ASSERT_NE(home, nullptr);
+    pressBack();
+    step(1);
+    EXPECT_EQ(dialogCount(home), 1);
+}
+
+// The game cannot go on without its home screen: a missing or broken "config/home.json" ends
+// the run with a failure (and a line saying so) instead of an empty screen and a success.
+TEST_F(ScreensTest, WithoutItsLayoutTheHomeScreenEndsTheRunWithAFailure) {
+    struct Case {
+        const char* what;
+        const char* layout;  // nullptr: no file
+    };
+    const Case cases[] = {{"a missing layout", nullptr}, {"a broken layout", "{\"root\": {\"type\": "}};
+    for (const Case& c : cases) {
+        const std::string root = scratchDir() + (c.layout ? "broken" : "missing");
+        FileUtils::getInstance()->createDirectory(root + "/res-normal/config");
+        if (c.layout) FileUtils::getInstance()->writeFileAtomically(root + "/res-normal/config/home.json", c.layout);
+        FileUtils::getInstance()->setAssetsRoot(root);
+        director()->reset();
+        clearLog();
+        Scene* scene = HomeLayer::scene();
+        ASSERT_NE(scene, nullptr) << c.what;
+        EXPECT_TRUE(scene->getChildren().empty()) << c.what;
+        EXPECT_TRUE(director()->hasEnded()) << c.what;
+        EXPECT_EQ(director()->getExitStatus(), 1) << c.what;
+        EXPECT_TRUE(logged("the game cannot go on")) << c.what;
+    }
+}
+
 TEST_F(ScreensTest, HomeMusicCheckBoxTogglesTheStoredSound) {
     kids::KDGameControllerBase::getInstance()->setSoundState(false);
     show(HomeLayer::scene());

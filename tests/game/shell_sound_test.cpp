@@ -23,18 +23,23 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-    // The names the audio engine was asked to play that start with base (it reports each
-    // missing sound once, by name).
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        audio()->setPlayObserver([this](const std::string& file, bool) { m_played.insert(file); });
+    }
+    void TearDown() override {
+        audio()->setPlayObserver(nullptr);
+        HeadlessTest::TearDown();
+    }
+    // The names the audio engine was asked to play that start with base.
     std::set<std::string> playedNames(const std::string& base) const {
         std::set<std::string> names;
-        for (const std::string& line : logLines()) {
-            const size_t at = line.find(base);
-            if (at == std::string::npos || line.find("AudioEngine") == std::string::npos) continue;
-            const size_t end = line.find_first_of(": ", at);
-            names.insert(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        for (const std::string& file : m_played) {
+            if (file.rfind(base, 0) == 0) names.insert(file);
         }
         return names;
     }
+    std::set<std::string> m_played;
 };
 
 }  // namespace
@@ -76,7 +81,7 @@ TEST_F(SoundTest, SwitchingOnDuringMusicKeepsItPlaying) {
 }
 
 TEST_F(SoundTest, RandomEffectPicksFromTheFamily) {
-    // Sounds that do not exist, so the audio engine names each one it is asked for.
+    // Sounds that do not exist: asking for them is enough.
     KDAudioPlayer* player = KDAudioPlayer::getInstance();
     for (int i = 0; i < 200; ++i) player->playEffectRandom("shell-test/three_", 3);
     EXPECT_EQ(playedNames("shell-test/three_"),

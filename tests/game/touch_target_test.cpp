@@ -2,10 +2,8 @@
 // dropped, with the movement statistics of each target.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "Depends/extend/KDTargetRectSprite.h"
+#include "Depends/util/KDUtil.h"
 #include "support/headless.h"
 #include "touch_support.h"
 
@@ -142,16 +140,26 @@ TEST_F(TargetSpriteTest, ParametersAccumulateOverTouches) {
 }
 
 TEST_F(TargetSpriteTest, MoveTimesAreMeasuredToTheMillisecond) {
+    // The clock stands still unless the test moves it, so the measured time does not depend on
+    // how busy the machine is. It starts 10 ms before the 32-bit millisecond count wraps, at a
+    // reading of today's size: a float of such a count cannot tell 30 ms from 0 or 128 ms.
+    int64_t now = (int64_t(400000) << 32) - 10;
+    kids::KDUtil::setMilliSecondSource([&now] { return now; });
+    struct RestoreClock {
+        ~RestoreClock() { kids::KDUtil::setMilliSecondSource(nullptr); }
+    } restore;
     KDTargetRectSprite* s = addSprite(Vec2(120, 120));
     s->addTargetRect(Rect(100, 100, 100, 100));
     touchDown(140, 140);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    now += 30;
     touchMove(150, 140);
-    touchUp(150, 140);
-    ASSERT_EQ(rec.params.size(), 1u);
-    // A float of a wall-clock millisecond count cannot tell 30 ms from 0 or 128 ms.
-    EXPECT_GE(rec.params[0].deltaTime, 0.029f);
-    EXPECT_LT(rec.params[0].deltaTime, 0.120f);
+    now += 7;
+    touchMove(160, 140);
+    touchUp(160, 140);
+    ASSERT_EQ(rec.params.size(), 2u);
+    EXPECT_FLOAT_EQ(rec.params[0].deltaTime, 0.030f);
+    EXPECT_FLOAT_EQ(rec.params[1].deltaTime, 0.007f);
+    EXPECT_FLOAT_EQ(rec.params[1].totalTime, 0.037f);
     EXPECT_TRUE(logged("deltaTime"));
 }
 

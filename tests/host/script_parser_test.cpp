@@ -45,30 +45,26 @@ TEST(ScriptParser, TapIsADownOneFrameAndAnUpAtTheSamePlace) {
     }
 }
 
-TEST(ScriptParser, DragGoesDownMovesOncePerFrameAlongTheLineAndLiftsAtTheEnd) {
+// A drag stays one command, played one move per frame (the player's tests follow it frame by
+// frame), so however long it lasts it costs no memory: 40 hour-long drags once made 17 million
+// commands before the first frame.
+TEST(ScriptParser, ADragIsOneCommandHoweverLongItLasts) {
     const auto c = parsed("drag 100 200 160 260 0.05 1\n");  // 3 frames
-    ASSERT_GE(c.size(), 3u);
-    EXPECT_EQ(Kind::Down, c.front().kind);
-    EXPECT_FLOAT_EQ(100, c.front().x);
-    EXPECT_FLOAT_EQ(200, c.front().y);
-    EXPECT_EQ(Kind::Up, c.back().kind);
-    EXPECT_FLOAT_EQ(160, c.back().x);
-    EXPECT_FLOAT_EQ(260, c.back().y);
-    int moves = 0;
-    float lastX = 100;
-    for (const ScriptCommand& command : c) {
-        EXPECT_EQ(1, command.line);
-        if (command.kind == Kind::Wait) {
-            EXPECT_EQ(1, command.frames);
-        }
-        if (command.kind != Kind::Move) continue;
-        ++moves;
-        EXPECT_EQ(1, command.finger);
-        EXPECT_GT(command.x, lastX);                          // onwards ...
-        EXPECT_NEAR(command.y - 200, command.x - 100, 1e-3);  // ... along the line
-        lastX = command.x;
-    }
-    EXPECT_EQ(3, moves);
+    ASSERT_EQ(1u, c.size());
+    EXPECT_EQ(Kind::Drag, c[0].kind);
+    EXPECT_FLOAT_EQ(100, c[0].x);
+    EXPECT_FLOAT_EQ(200, c[0].y);
+    EXPECT_FLOAT_EQ(160, c[0].toX);
+    EXPECT_FLOAT_EQ(260, c[0].toY);
+    EXPECT_EQ(3, c[0].frames);
+    EXPECT_EQ(1, c[0].finger);
+    EXPECT_EQ(1, c[0].line);
+
+    std::string hours;
+    for (int i = 0; i < 40; ++i) hours += "drag 1 1 2 2 3600\n";
+    const auto many = parsed(hours);
+    ASSERT_EQ(40u, many.size());
+    EXPECT_EQ(3600 * 60, many[39].frames);
 }
 
 TEST(ScriptParser, NamedTouchesCarryTheNodeName) {

@@ -3,6 +3,7 @@
 #define KIDS_KD_UTIL_H
 
 #include <cstdint>
+#include <functional>
 
 namespace kids {
 
@@ -13,6 +14,9 @@ public:
     static int32_t currentMilliSecond();
     // Milliseconds from `earlier` to `later`, correct across the 32-bit wrap.
     static int32_t elapsedMilliSeconds(int32_t earlier, int32_t later);
+    // Replaces the wall clock behind currentMilliSecond (milliseconds since the epoch), so tests
+    // can measure time that does not depend on how busy the machine is; empty restores it.
+    static void setMilliSecondSource(std::function<int64_t()> source);
 };
 
 }  // namespace kids

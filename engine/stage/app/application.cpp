@@ -7,7 +7,9 @@
 
 #include "stage/base/log.h"
 #include "stage/app/gl_view.h"
+#include "stage/renderer/gl_program_cache.h"
 #include "stage/scene/director.h"
+#include "stage/os/font.h"
 
 namespace stage {
 
@@ -148,8 +150,18 @@ int Application::run() {
         }
     }
     applicationWillTerminate();
-    director->reset();
-    return 0;
+    const int status = director->getExitStatus();
+    shutDown();
+    return status;
+}
+
+// Everything that holds GL objects or fonts is released here, in this order, while the GL context
+// and SDL are still alive: not in static destructors inside exit(), when the GL driver's and
+// SDL's threads still run.
+void Application::shutDown() {
+    Director::getInstance()->reset();  // scenes, textures, sprite frames
+    GLProgramCache::getInstance()->removeAll();
+    closeFonts();
 }
 
 }  // namespace stage

@@ -49,6 +49,7 @@ public:
     int run();
 
 private:
+    void shutDown();
     std::function<bool()> m_frameCallback;
 };
 

@@ -81,6 +81,12 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setAssetsRoot(const std::string& dir) {
     m_root = dir;
+    // Full paths are handed on to readers that resolve names again unless they are absolute,
+    // so a relative root (a command line's "--assets assets") is made absolute here, once.
+    if (!m_root.empty() && m_root[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) m_root = std::string(cwd) + "/" + m_root;
+    }
     while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
 }
 

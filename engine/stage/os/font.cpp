@@ -16,20 +16,21 @@ namespace stage {
 
 namespace {
 
-// Open fonts by (full path, point size); they live until the process ends.
+// Open fonts by (full path, point size), until closeFonts. Never destroyed by a static
+// destructor, which would run inside exit() while SDL's threads still run.
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> failed;
-    ~FontCache() {
-        for (auto& entry : fonts) TTF_CloseFont(entry.second);
-        if (TTF_WasInit()) TTF_Quit();
-    }
 };
 
+FontCache& fontCache() {
+    static FontCache* cache = new FontCache();
+    return *cache;
+}
+
 TTF_Font* fontFor(const std::string& file, int pointSize) {
-    static FontCache cache;
-    auto& fonts = cache.fonts;
-    auto& failed = cache.failed;
+    auto& fonts = fontCache().fonts;
+    auto& failed = fontCache().failed;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("Label: cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;
@@ -55,6 +56,16 @@ TTF_Font* fontFor(const std::string& file, int pointSize) {
 }
 
 }  // namespace
+
+void closeFonts() {
+    FontCache& cache = fontCache();
+    for (auto& entry : cache.fonts) TTF_CloseFont(entry.second);
+    cache.fonts.clear();
+    cache.failed.clear();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+size_t openFontCount() { return fontCache().fonts.size(); }
 
 bool rasteriseText(const std::string& fontFile, int pointSize, const std::string& text, int wrapWidth,
                    TextLineAlign align, RasterText& out) {

@@ -1,8 +1,10 @@
 // Font rasterising: UTF-8 text drawn white into straight-alpha RGBA pixels with a TrueType font
-// found through FileUtils. Open fonts are kept for the rest of the process.
+// found through FileUtils. Open fonts are kept until closeFonts (the application calls it when
+// its run ends).
 // It does NOT lay text out in a box or make textures: Label does that with the pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,5 +23,10 @@ struct RasterText {
 // is logged once and gives false, as does a failure to draw.
 bool rasteriseText(const std::string& fontFile, int pointSize, const std::string& text, int wrapWidth,
                    TextLineAlign align, RasterText& out);
+
+// Closes every open font and SDL_ttf (at shutdown, while SDL is still up); the next text opens
+// its font again.
+void closeFonts();
+size_t openFontCount();
 
 }  // namespace stage

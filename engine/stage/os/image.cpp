@@ -127,6 +127,10 @@ bool Image::initWithImageDataScaled(const uint8_t* data, size_t length, int maxW
                                       &subsampling, &colorspace) == 0;
         if (!ok) {
             lastError() = tjGetErrorStr2(tj);
+        } else if (w <= 0 || h <= 0) {
+            // A stream cut right after its signature "reads" as a picture without a size.
+            lastError() = "truncated or corrupt JPEG";
+            ok = false;
         } else if (!pixelCountAllowed(uint64_t(w), uint64_t(h))) {
             lastError() = "picture too large";
             ok = false;

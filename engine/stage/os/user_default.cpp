@@ -56,6 +56,25 @@ void removeLeftoverTemps(const std::string& path) {
     if (removed > 0) log("UserDefault: removed %d leftover file(s) of an interrupted save beside %s", removed, path.c_str());
 }
 
+// Settings are a handful of flat values, a few hundred bytes. A file far larger, or nested
+// deeper than settings ever are, is not ours: it is treated as corrupt before it is parsed (or
+// kept and written back, which for a deeply nested file would recurse once per level).
+constexpr off_t kMaxFileBytes = 64 * 1024;
+constexpr int kMaxDepth = 8;
+
+// Parses the settings text; nullopt-like (a discarded value) when it is not JSON or nests too
+// deep. The depth is checked as the parser meets each value, so nothing deep is ever built.
+nlohmann::json parseSettings(const std::string& text, bool& tooDeep) {
+    tooDeep = false;
+    auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, limitDepth, /*allow_exceptions=*/false);
+    if (tooDeep) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return parsed;
+}
+
 // Reads the file once. A missing file is the normal first start; anything else that does not
 // give a JSON object is reported once and treated as empty.
 void load() {
@@ -76,6 +95,11 @@ void load() {
         log("UserDefault: %s is not a file; using defaults", path.c_str());
         return;
     }
+    if (st.st_size > kMaxFileBytes) {
+        log("UserDefault: %s is corrupt (%lld bytes, settings are far smaller); using defaults",
+            path.c_str(), static_cast<long long>(st.st_size));
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log("UserDefault: cannot read %s; using defaults", path.c_str());
@@ -83,7 +107,12 @@ void load() {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    bool tooDeep = false;
+    nlohmann::json parsed = parseSettings(text.str(), tooDeep);
+    if (tooDeep) {
+        log("UserDefault: %s is corrupt (nested deeper than %d levels); using defaults", path.c_str(), kMaxDepth);
+        return;
+    }
     if (parsed.is_discarded() || !parsed.is_object()) {
         log("UserDefault: %s is corrupt; using defaults", path.c_str());
         return;

@@ -5,8 +5,11 @@
 namespace stage {
 
 GLProgramCache* GLProgramCache::getInstance() {
-    static GLProgramCache cache;
-    return &cache;
+    // Never destroyed: a static destructor would delete GL programs inside exit(), while the GL
+    // driver's threads still run. The programs are released at shutdown instead
+    // (Application::run), while the context is alive.
+    static GLProgramCache* cache = new GLProgramCache();
+    return cache;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {

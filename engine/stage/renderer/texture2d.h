@@ -21,6 +21,9 @@ public:
     bool initWithData(const uint8_t* rgbaPremultiplied, int width, int height);
     // An empty texture (canvas storage).
     bool initEmpty(int width, int height);
+    // The largest side the current GL context takes for a texture (2048, what every GL ES 2
+    // device has, when it does not say).
+    static int maxSize();
     bool updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width, int height);
     unsigned int getName() const { return m_name; }
     int getPixelsWide() const { return m_width; }

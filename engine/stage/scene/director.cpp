@@ -285,6 +285,7 @@ void Director::reset() {
 
     m_paused = false;
     m_ended = false;
+    m_exitStatus = 0;
     m_animating = true;
     m_lastTime = -1;
     m_deltaTime = 0;

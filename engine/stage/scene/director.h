@@ -70,9 +70,14 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
-    // Asks the loop to end; the host checks hasEnded() after each frame.
-    void end() { m_ended = true; }
+    // Asks the loop to end; the host checks hasEnded() after each frame. A status other than 0
+    // says the program cannot go on (the run's exit status).
+    void end(int exitStatus = 0) {
+        m_ended = true;
+        if (exitStatus != 0) m_exitStatus = exitStatus;
+    }
     bool hasEnded() const { return m_ended; }
+    int getExitStatus() const { return m_exitStatus; }
     // Releases every scene and cached resource (used at shutdown and between tests).
     void reset();
 
@@ -121,6 +126,7 @@ private:
     float m_deltaTime = 0;
     unsigned int m_totalFrames = 0;
     bool m_animating = true, m_paused = false, m_ended = false;
+    int m_exitStatus = 0;
     double m_lastTime = -1;
     Color4F m_clearColor{0, 0, 0, 1};
     bool m_skipUnchangedFrames = true;

@@ -62,11 +62,35 @@ void Label::setFontSize(float size) {
     updateTexture();
 }
 
+namespace {
+
+// Text is laid out in design units; no label is larger than a big tablet's screen.
+constexpr int kMaxSide = 4096;
+
+// A side of the label's picture: no larger than a texture may be (nor than kMaxSide), so that a
+// huge or not finite text area costs one log line instead of gigabytes; 0 when there is none.
+int textureSide(float side, int limit, bool& clamped) {
+    if (!(side > 0)) return 0;  // also NaN
+    if (side > float(limit)) {
+        clamped = true;
+        return limit;
+    }
+    return int(std::ceil(side));
+}
+
+}  // namespace
+
 void Label::updateTexture() {
     m_dirty = false;
     m_texture = nullptr;
-    const int dimW = int(std::ceil(m_dimensions.width));
-    const int dimH = int(std::ceil(m_dimensions.height));
+    const int limit = std::min(Texture2D::maxSize(), kMaxSide);
+    bool clamped = false;
+    const int dimW = textureSide(m_dimensions.width, limit, clamped);
+    const int dimH = textureSide(m_dimensions.height, limit, clamped);
+    if (clamped) {
+        log("Label: text area %gx%g is larger than %d pixels a side; clamped", double(m_dimensions.width),
+            double(m_dimensions.height), limit);
+    }
     setContentSize(Size(float(dimW), float(dimH)));
     const int pointSize = std::clamp(int(std::lround(m_fontSize)), 1, 512);
     RasterText text;
@@ -76,8 +100,9 @@ void Label::updateTexture() {
     if (!rasteriseText(m_fontFile, pointSize, m_text, dimW, lines, text)) return;
 
     const int sw = text.width, sh = text.height;
-    const int cw = dimW > 0 ? dimW : sw;
-    const int ch = dimH > 0 ? dimH : sh;
+    // Text without an area takes its own size, cut to the texture limit like an area.
+    const int cw = dimW > 0 ? dimW : std::min(sw, limit);
+    const int ch = dimH > 0 ? dimH : std::min(sh, limit);
     int ox = 0, oy = 0;  // where the text surface's top-left lands in the label's picture
     if (m_hAlign == TextHAlignment::CENTER) ox = (cw - sw) / 2;
     if (m_hAlign == TextHAlignment::RIGHT) ox = cw - sw;

@@ -22,8 +22,10 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 }
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache cache;
-    return &cache;
+    // Never destroyed, like the program cache: its frames hold textures, which must not be
+    // deleted inside exit(); Director::reset empties it at shutdown.
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return cache;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

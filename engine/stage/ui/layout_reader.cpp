@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -26,6 +28,11 @@ constexpr int kFormatVersion = 1;
 // Each widget level is two JSON levels (the object and its children array), and a property
 // adds one; anything deeper than that cannot be a valid layout and is refused before parsing.
 constexpr int kMaxJsonDepth = 2 * LayoutReader::kMaxDepth + 4;
+// Layouts are drawn in a 640 x 960 design frame. A number further out than this (a position, a
+// rotation, a scale) is no layout, and a size beyond kMaxExtent would ask for a picture or text
+// texture of gigabytes; like any other bad value, either refuses the file.
+constexpr double kMaxMagnitude = 16384;
+constexpr double kMaxExtent = 4096;
 
 struct BadLayout {
     std::string what;
@@ -183,9 +190,17 @@ private:
         if (!v->is_array() || v->size() != n) fail(where(key) + " must be " + shape);
         for (size_t i = 0; i < n; ++i) {
             if (!(*v)[i].is_number()) fail(where(key) + " must be " + shape);
-            out[i] = (*v)[i].get<float>();
+            out[i] = inRange((*v)[i], key);
         }
         return true;
+    }
+
+    // A finite number within the layout's range, as a float.
+    float inRange(const json& v, const char* key) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude)
+            fail(where(key) + " is out of range (" + oneLine(v.dump()) + ")");
+        return static_cast<float>(d);
     }
 
     bool getVec2(const json& j, const char* key, Vec2& out) {
@@ -199,6 +214,8 @@ private:
         float f[2];
         if (!getNumbers(j, key, 2, f, "[w, h]")) return false;
         if (f[0] < 0 || f[1] < 0) fail(where(key) + " must not be negative");
+        if (f[0] > kMaxExtent || f[1] > kMaxExtent)
+            fail(where(key) + " is larger than " + std::to_string(int(kMaxExtent)) + " design units");
         out = Size(f[0], f[1]);
         return true;
     }
@@ -214,7 +231,7 @@ private:
         const json* v = find(j, key);
         if (!v) return false;
         if (!v->is_number()) fail(where(key) + " must be a number");
-        out = v->get<float>();
+        out = inRange(*v, key);
         return true;
     }
 
@@ -222,6 +239,11 @@ private:
         const json* v = find(j, key);
         if (!v) return false;
         if (!v->is_number_integer()) fail(where(key) + " must be an integer");
+        const bool fits = v->is_number_unsigned()
+                              ? v->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                              : v->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v->get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) fail(where(key) + " is out of range (" + oneLine(v->dump()) + ")");
         out = v->get<int>();
         return true;
     }
@@ -256,7 +278,10 @@ private:
         if (!v->is_array() || v->size() != n) fail(where(key) + " must be " + shape);
         for (size_t i = 0; i < n; ++i) {
             const json& e = (*v)[i];
-            if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 255)
+            const bool byte = e.is_number_integer() &&
+                              (e.is_number_unsigned() ? e.get<uint64_t>() <= 255
+                                                      : e.get<int64_t>() >= 0 && e.get<int64_t>() <= 255);
+            if (!byte)
                 fail(where(key) + " must be " + shape + " with values 0..255");
             out[i] = static_cast<uint8_t>(e.get<int>());
         }
@@ -392,7 +417,7 @@ private:
         }
         if (const json* scale = find(j, "scale")) {
             if (scale->is_number()) {
-                w->setScale(scale->get<float>());
+                w->setScale(inRange(*scale, "scale"));
             } else if (getVec2(j, "scale", v)) {
                 w->setScale(v.x, v.y);
             }

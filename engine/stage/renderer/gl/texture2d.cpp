@@ -49,12 +49,17 @@ bool Texture2D::initWithImage(Image* image) {
     return initWithData(copy.getData(), copy.getWidth(), copy.getHeight());
 }
 
+int Texture2D::maxSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? int(size) : 2048;
+}
+
 bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
-        log("Texture2D: %dx%d is larger than the GL limit of %d", width, height, int(maxSize));
+    const int limit = maxSize();
+    if (width > limit || height > limit) {
+        log("Texture2D: %dx%d is larger than the GL limit of %d", width, height, limit);
         return false;
     }
     if (!m_name) {

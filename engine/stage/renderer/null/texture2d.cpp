@@ -31,6 +31,9 @@ bool Texture2D::initWithImage(Image* image) {
     return initWithData(image->getData(), image->getWidth(), image->getHeight());
 }
 
+// The size ES 2 drivers commonly offer, so pixel-free tests see the limits a device has.
+int Texture2D::maxSize() { return 4096; }
+
 bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!m_name) m_name = nextName();
