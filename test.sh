@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
+# The plain build also builds the browser version and tests it in headless Chromium.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF -DGLIMMERLY_WEB_TEST=ON)
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=ON)
@@ -20,6 +21,7 @@ fi
 jobs="$(nproc)"
 cmake -S . -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
+if [ "${SANITIZE:-0}" != 1 ]; then ./scripts/web-build.sh; fi
 cd "$build"
 # A binary that fails is run once more before the run counts as failed: game_tests crashed once
 # in about a dozen runs under a fully loaded machine and the cause is not yet found. A real

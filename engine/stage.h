@@ -31,6 +31,7 @@
 #include "scene/label.h"
 #include "scene/layer.h"
 #include "scene/node.h"
+#include "scene/node_finder.h"
 #include "scene/particle_system.h"
 #include "scene/scale9_sprite.h"
 #include "scene/scene.h"

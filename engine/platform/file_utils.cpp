@@ -212,7 +212,9 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     // mkstemp makes the file private; give it the mode an ordinary new file would get.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // The owner always keeps read and write: a mask that would take them away leaves a file
+    // the game cannot read back (the browser's file system reports a mask of 0777).
+    ::fchmod(fd, (0666 & ~mask) | 0600);
 
     const char* step = nullptr;
     int err = 0;
@@ -243,6 +245,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (m_writeListener) m_writeListener(path);
     return true;
 }
 

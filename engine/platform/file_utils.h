@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,14 @@ public:
     // Writes through a temporary file in the same folder, fsyncs and renames, so readers see
     // the old or the new content, never a part.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
+    // Called with the path after every successful writeFileAtomically. Storage that keeps
+    // files only in memory until told (the browser's) hooks its sync here. Empty = none.
+    void setWriteListener(const std::function<void(const std::string&)>& listener) {
+        m_writeListener = listener;
+    }
 
 private:
+    std::function<void(const std::string&)> m_writeListener;
     std::string m_root;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

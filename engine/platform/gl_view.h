@@ -69,13 +69,15 @@ public:
     void makeCurrent();
     // Sets the GL viewport for drawing to the screen.
     void applyViewport() const;
+    // Going to the background and back (idempotent). The window's own events call these; a
+    // host that learns of it elsewhere (a browser tab hidden) calls them itself.
+    void enterBackground();
+    void enterForeground();
 
 private:
     GLView() = default;
     bool initWindow(const std::string& title, int width, int height, bool headless);
     void updateScale();
-    void enterBackground();
-    void enterForeground();
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     Size m_frameSize;
