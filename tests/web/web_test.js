@@ -149,26 +149,30 @@ const steps = [
     const shown = await t.page.evaluate(() => document.getElementById('canvas').hidden && !document.getElementById('failed').hidden);
     if (!shown) throw new Error('the page does not show the line in place of the game');
   }],
-  ['a data package that cannot be downloaded gives one clear line, not a black canvas', async (t) => {
-    await t.page.setRequestInterception(true);
-    t.page.on('request', (r) => {
-      if (r.isInterceptResolutionHandled()) return;
-      if (r.url().endsWith('/glimmerly.data')) r.respond({ status: 404, body: '' });
-      else r.continue();
-    });
-    await t.page.goto(t.origin + '/', { waitUntil: 'load' });
-    await t.page.waitForFunction(() => !document.getElementById('failed').hidden, { timeout: 30000 });
-    const page = await t.page.evaluate(() => ({
-      line: document.getElementById('failed').textContent,
-      canvasHidden: document.getElementById('canvas').hidden,
-      loadingHidden: document.getElementById('loading').hidden,
-    }));
-    if (page.line !== 'Glimmerly could not be downloaded. Please check the connection and reload the page.')
-      throw new Error('the page says "' + page.line + '"');
-    if (!page.canvasHidden || !page.loadingHidden) throw new Error('the canvas or the loading state is still shown');
-    // The refused download is what this step is about, not a fault.
-    t.errors.length = 0;
-  }],
+  ...['glimmerly.data', 'glimmerly.wasm'].map((file, i) => [
+    file + ' that cannot be downloaded gives one clear line, not a black canvas', async (t) => {
+      if (i === 0) {
+        await t.page.setRequestInterception(true);
+        t.page.on('request', (r) => {
+          if (r.isInterceptResolutionHandled()) return;
+          if (t.refused && r.url().endsWith('/' + t.refused)) r.respond({ status: 404, body: '' });
+          else r.continue();
+        });
+      }
+      t.refused = file;
+      await t.page.goto(t.origin + '/', { waitUntil: 'load' });
+      await t.page.waitForFunction(() => !document.getElementById('failed').hidden, { timeout: 30000 });
+      const page = await t.page.evaluate(() => ({
+        line: document.getElementById('failed').textContent,
+        canvasHidden: document.getElementById('canvas').hidden,
+        loadingHidden: document.getElementById('loading').hidden,
+      }));
+      if (page.line !== 'Glimmerly could not be downloaded. Please check the connection and reload the page.')
+        throw new Error('the page says "' + page.line + '"');
+      if (!page.canvasHidden || !page.loadingHidden) throw new Error('the canvas or the loading state is still shown');
+      // The refused download is what this step is about, not a fault.
+      t.errors.length = 0;
+    }]),
 ];
 
 async function main() {

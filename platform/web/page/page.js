@@ -64,9 +64,13 @@
   }
   var DOWNLOAD_FAILED = 'Glimmerly could not be downloaded. Please check the connection and reload the page.';
 
+  var START_FAILED = 'Glimmerly could not start in this browser. Please reload the page.';
+  // What a failed download of the wasm or the data package says when it is thrown.
+  function isDownloadError(text) { return /NetworkError|: http|fetch|Failed to load|Not Found/i.test(String(text || '')); }
+
   window.addEventListener('error', function(e) {
     // Until the first frame is drawn, any error means the game will not come up.
-    if (!started) fail(DOWNLOAD_FAILED);
+    if (!started) fail(isDownloadError(e.message) ? DOWNLOAD_FAILED : START_FAILED);
   });
 
   window.Module = {
@@ -84,7 +88,7 @@
       }
     },
     onAbort: function(what) {
-      if (!started) fail(DOWNLOAD_FAILED);
+      if (!started) fail(isDownloadError(what) ? DOWNLOAD_FAILED : START_FAILED);
       else fail('Glimmerly stopped working. Please reload the page.');
     },
     glimmerlyFirstFrame: function() {
