@@ -13,36 +13,10 @@ namespace album {
 
 namespace {
 
-constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
 // Far more photos than can be taken within one millisecond, with room for names already taken
 // by files that were there before.
 constexpr int kMaxSuffix = 100000;
-
-bool isFolder(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, const std::vector<uint8_t>& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // Folders without hard links (FAT on memory cards, some network shares) refuse link(); there the
 // name is first claimed with an exclusive create and the finished file then renamed onto that
@@ -79,46 +53,32 @@ bool isPlainName(const std::string& name) {
 
 bool ensureFolder(const std::string& folder) {
     if (folder.empty()) return false;
-    if (isFolder(folder)) return true;
-    // Create each missing level; a fresh account may have no pictures folder yet.
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos != folder.size() && folder[pos] != '/') continue;
-        const std::string level = folder.substr(0, pos);
-        if (::mkdir(level.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-            stage::log("album: cannot create folder %s: %s", level.c_str(), std::strerror(errno));
-            return false;
-        }
-    }
-    if (!isFolder(folder)) {
-        stage::log("album: %s is not a folder", folder.c_str());
-        return false;
-    }
-    return true;
+    // Every missing level is made; a fresh account may have no pictures folder yet.
+    if (stage::FileUtils::getInstance()->createDirectory(folder)) return true;
+    stage::log("album: cannot create folder %s: %s", folder.c_str(), std::strerror(errno));
+    return false;
 }
 
 std::string writeNewFile(const std::string& folder, const std::string& stem,
                          const std::string& extension, const std::vector<uint8_t>& data) {
-    std::string temp = folder + "/." + stem + ".part-XXXXXX";
-    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) {
-        stage::log("album: cannot write in %s: %s", folder.c_str(), std::strerror(errno));
+    stage::FileUtils* files = stage::FileUtils::getInstance();
+    const auto written = files->writeDurableFile(folder + "/." + stem + ".part-XXXXXX", data.data(), data.size(), kFileMode);
+    if (written.path.empty()) {
+        if (std::strcmp(written.failedStep, "create") == 0) {
+            stage::log("album: cannot write in %s: %s", folder.c_str(), std::strerror(written.error));
+        } else {
+            stage::log("album: writing a photo in %s failed: %s", folder.c_str(), std::strerror(written.error));
+        }
         return "";
     }
-    bool ok = ::fchmod(fd, kFileMode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        stage::log("album: writing %s failed: %s", temp.c_str(), std::strerror(writeErrno));
-        ::unlink(temp.c_str());
-        return "";
-    }
+    const std::string& temp = written.path;
 
     for (int n = 0; n < kMaxSuffix; ++n) {
         const std::string name = n == 0 ? stem + extension : stem + "_" + std::to_string(n) + extension;
         const std::string target = folder + "/" + name;
         const Claim result = claim(temp, target);
         if (result == Claim::Done) {
-            syncFolder(folder);
+            files->syncFolder(folder);
             return target;
         }
         if (result == Claim::Failed) {

@@ -11,8 +11,8 @@
 
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/STSystemFunction.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "STSystemFunction.h"
+#include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/GameLayer.h"
 #include "layer/HomeLayer.h"

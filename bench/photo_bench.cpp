@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "bench_game.h"
 #include "bench_suites.h"
 #include "frame_stats.h"

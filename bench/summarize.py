@@ -212,8 +212,11 @@ def web_figures(table, found, web_json, web_dir):
     for view in ("hand", "closeup"):
         native = counter(found.get(f"BM_Frame/{view}/{size}"), "p50_ms")
         native_fps = min(1000.0 / FRAME_BUDGET_MS, 1000.0 / native) if native else None
+        # page_ms_per_frame: the game's own share of a browser frame (wasm and WebGL calls);
+        # the rest is the browser drawing them.
         table.add(f"Web/{view}/{size}/fps", web.get(f"{view}_fps"), native_fps,
-                  ratio_at_least(WEB_FPS_RATIO), unit="fps")
+                  ratio_at_least(WEB_FPS_RATIO), unit="fps",
+                  extra={"page_ms_per_frame": web.get(f"{view}_page_ms_per_frame")})
     wasm = os.path.join(web_dir, "glimmerly.wasm")
     raw = gz = None
     if os.path.exists(wasm):

@@ -11,15 +11,30 @@ const { openBrowser, openGame, showHand, showCloseUp, sleep } = require('../test
 const LOADS = 3;
 const MEASURE_MS = 5000;
 
-// Frames the browser drew in MEASURE_MS; the game draws in its frame callback, so a slow game
-// frame lowers this count.
+// Every frame callback's time on the page's thread is added up, to tell the game's own work
+// (wasm and WebGL calls) from the drawing that happens after it.
+function timeFrameCallbacks() {
+  const original = window.requestAnimationFrame.bind(window);
+  window.glimmerlyCallbackMs = 0;
+  window.requestAnimationFrame = (callback) => original((now) => {
+    const start = performance.now();
+    try { callback(now); } finally { window.glimmerlyCallbackMs += performance.now() - start; }
+  });
+}
+
+// Frames the browser drew in MEASURE_MS, and the page thread's milliseconds per frame; the game
+// draws in its frame callback, so a slow game frame lowers the count.
 async function framesPerSecond(t) {
   await sleep(500);
   return t.page.evaluate((ms) => new Promise((resolve) => {
     let frames = 0;
     const start = performance.now();
+    const busyAtStart = window.glimmerlyCallbackMs;
     const tick = (now) => {
-      if (now - start >= ms) { resolve(frames * 1000 / (now - start)); return; }
+      if (now - start >= ms) {
+        resolve({ fps: frames * 1000 / (now - start), page_ms: (window.glimmerlyCallbackMs - busyAtStart) / Math.max(1, frames) });
+        return;
+      }
       ++frames;
       requestAnimationFrame(tick);
     };
@@ -31,6 +46,7 @@ async function main() {
   const [site, outFile, sizeText = '720x1280'] = process.argv.slice(2);
   const [width, height] = sizeText.split('x').map(Number);
   const t = await openBrowser(site, { width, height });
+  await t.page.evaluateOnNewDocument(timeFrameCallbacks);
   const result = { size: sizeText, first_frame_ms: [] };
   try {
     for (let i = 0; i < LOADS; ++i) {
@@ -40,9 +56,13 @@ async function main() {
     const c = await t.canvas();
     result.frame = c.pixelWidth + 'x' + c.pixelHeight;
     await showHand(t);
-    result.hand_fps = await framesPerSecond(t);
+    const hand = await framesPerSecond(t);
     await showCloseUp(t);
-    result.closeup_fps = await framesPerSecond(t);
+    const closeup = await framesPerSecond(t);
+    result.hand_fps = hand.fps;
+    result.hand_page_ms_per_frame = hand.page_ms;
+    result.closeup_fps = closeup.fps;
+    result.closeup_page_ms_per_frame = closeup.page_ms;
     if (t.errors.length) throw new Error(t.errors.join('; '));
   } finally {
     await t.close();

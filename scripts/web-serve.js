@@ -2,7 +2,7 @@
 // A small static server for the browser build, on the loopback address only:
 //   node scripts/web-serve.js FOLDER [PORT]      (PORT 0 = any free port)
 // Prints the address once it listens. Only files inside FOLDER are
-// served; anything else, or a name that climbs out of it, is a 404.
+// served; anything else, a hidden name or a name that climbs out of it, is a 404.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -26,7 +26,8 @@ function serve(folder, port, onListening) {
     }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
-    if (file !== root && !file.startsWith(root + path.sep)) {
+    // Hidden names (the build's .obj folder among them) are not part of the site.
+    if ((file !== root && !file.startsWith(root + path.sep)) || /(^|[\\/])\./.test(path.relative(root, file))) {
       res.writeHead(404).end();
       return;
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/LayerBase.h"
 
 enum TAG_HOME_LAYER {

@@ -16,12 +16,7 @@ kids::KDDialog* LayerBase::getBackKeyDialog() { return s_pBackKeyDialog; }
 
 LayerBase* LayerBase::create() {
     LayerBase* layer = new LayerBase();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->init());
 }
 
 bool LayerBase::init() { return stage::Layer::init(); }

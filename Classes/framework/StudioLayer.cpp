@@ -7,12 +7,7 @@ using pavoFramework::SCREEN_SIZE;
 
 StudioLayer* StudioLayer::create(const std::string& layoutPath) {
     StudioLayer* layer = new StudioLayer();
-    if (layer->initWithFile(layoutPath)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->initWithFile(layoutPath));
 }
 
 bool StudioLayer::initWithFile(const std::string& layoutPath) {

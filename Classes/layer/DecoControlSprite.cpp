@@ -44,12 +44,7 @@ void DecoControlHandler::itemTouchDidMoved(kids::KDBaseSprite* sprite, stage::To
 
 DecoControlSprite* DecoControlSprite::create(const std::string& file) {
     auto* handle = new DecoControlSprite();
-    if (handle->initWithControlFile(file)) {
-        handle->autorelease();
-        return handle;
-    }
-    handle->release();
-    return nullptr;
+    return stage::finishCreate(handle, handle->initWithControlFile(file));
 }
 
 bool DecoControlSprite::initWithControlFile(const std::string& file) {

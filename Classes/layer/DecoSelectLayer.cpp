@@ -2,8 +2,8 @@
 
 #include "framework/DisplayMetrics.h"
 #include "layer/ItemCatalogue.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 using pavoFramework::CFValue;
 
@@ -22,12 +22,7 @@ DecoSelectLayer::DecoSelectLayer() {
 
 DecoSelectLayer* DecoSelectLayer::create(const stage::Size& size) {
     auto* panel = new DecoSelectLayer();
-    if (panel->initWithSize(size)) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    return stage::finishCreate(panel, panel->initWithSize(size));
 }
 
 bool DecoSelectLayer::initWithSize(const stage::Size& size) {

@@ -27,12 +27,7 @@ void DecoHanlder::onItemDidEndedInNoneOfTarget(kids::KDTargetRectSprite* sprite)
 
 DecoSprite* DecoSprite::create(const std::string& file) {
     auto* deco = new DecoSprite();
-    if (deco->initWithDecoFile(file)) {
-        deco->autorelease();
-        return deco;
-    }
-    deco->release();
-    return nullptr;
+    return stage::finishCreate(deco, deco->initWithDecoFile(file));
 }
 
 bool DecoSprite::initWithDecoFile(const std::string& file) {

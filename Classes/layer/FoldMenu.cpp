@@ -1,9 +1,9 @@
 #include "layer/FoldMenu.h"
 
-#include "actions/actions.h"
-#include "base/log.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 namespace {
 const char* const kBoxPicture = "config/studio_ui/public/settings_box.png";
@@ -13,12 +13,7 @@ const char* const kUnfoldedPicture = "config/studio_ui/public/public_btn_setting
 
 FoldMenu* FoldMenu::create(stage::Menu* items) {
     auto* menu = new FoldMenu();
-    if (menu->initWithMenu(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return stage::finishCreate(menu, menu->initWithMenu(items));
 }
 
 FoldMenu::~FoldMenu() = default;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/node.h"
+#include "stage/scene/node.h"
 
 namespace stage {
 class Menu;

@@ -6,7 +6,7 @@
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
@@ -51,12 +51,7 @@ void GameLayer::setFirstFingerFlag(bool on) { s_bFirstFinger = on; }
 
 GameLayer* GameLayer::create() {
     GameLayer* layer = new GameLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->init());
 }
 
 GameLayer::~GameLayer() = default;
@@ -355,12 +350,8 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
         RenderTexture* canvas = RenderTexture::create(static_cast<int>(SCREEN_SIZE.width),
                                                       static_cast<int>(SCREEN_SIZE.height));
         if (!canvas || !m_pPalm) return;
-        Renderer* renderer = Director::getInstance()->getRenderer();
-        canvas->begin();
-        m_pPalm->visit(renderer);
-        canvas->end();
-        // Executed now, so the picture is complete before the next screen takes it.
-        renderer->render();
+        // Drawn now, so the picture is complete before the next screen takes it.
+        canvas->drawNow({m_pPalm});
         if (ShareLayer* share = ShareLayer::create(canvas)) {
             if (Scene* scene = share->createScene()) Director::getInstance()->pushScene(scene);
         }

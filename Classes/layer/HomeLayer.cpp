@@ -24,12 +24,7 @@ Scene* HomeLayer::scene() {
 
 HomeLayer* HomeLayer::create() {
     HomeLayer* layer = new HomeLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->init());
 }
 
 bool HomeLayer::init() {

@@ -18,12 +18,7 @@ Scene* Loadinglayer::scene() {
 
 Loadinglayer* Loadinglayer::create() {
     Loadinglayer* layer = new Loadinglayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->init());
 }
 
 bool Loadinglayer::init() {

@@ -25,12 +25,7 @@ const float kCopyDelay = 0.025f;
 NailNode* NailNode::create(const std::string& nailFile)
 {
     auto* nail = new NailNode();
-    if (nail->init(nailFile)) {
-        nail->autorelease();
-        return nail;
-    }
-    nail->release();
-    return nullptr;
+    return stage::finishCreate(nail, nail->init(nailFile));
 }
 
 NailNode::~NailNode() = default;
@@ -137,13 +132,7 @@ void NailNode::setStickeTarget(const std::string& file)
     shape->setPosition(centre());
     shape->setBlendFunc({blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA});
 
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    RenderTexture* canvas = m_pStickerNode->getCanvas();
-    canvas->begin();
-    shape->visit(renderer);
-    sticker->visit(renderer);
-    canvas->end();
-    renderer->render();
+    m_pStickerNode->getCanvas()->drawNow({shape, sticker});
 
     m_pPolishNode->disable();
 }
@@ -183,8 +172,7 @@ void NailNode::removeDecoSprite(DecoSprite* deco)
         return;
     // This is called from inside the decoration's own touch report; the last reference is
     // handed to the frame's pool so that the report can return through a live object.
-    deco->retain();
-    deco->autorelease();
+    deco->keepAliveUntilFrameEnd();
     if (deco->getParent())
         deco->removeFromParent();
     auto found = std::find_if(m_vDecoSprites.begin(), m_vDecoSprites.end(),
@@ -197,18 +185,8 @@ void NailNode::copyCanvases(NailNode* other)
 {
     // Each source node is drawn with its own position, which is also where the destination
     // canvas sits in its nail, so the copy lands exactly on the destination canvas.
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    RenderTexture* polish = other->m_pPolishNode->getCanvas();
-    polish->begin();
-    m_pPolishNode->visit(renderer);
-    polish->end();
-    renderer->render();
-
-    RenderTexture* sticker = other->m_pStickerNode->getCanvas();
-    sticker->begin();
-    m_pStickerNode->visit(renderer);
-    sticker->end();
-    renderer->render();
+    other->m_pPolishNode->getCanvas()->drawNow({m_pPolishNode});
+    other->m_pStickerNode->getCanvas()->drawNow({m_pStickerNode});
 }
 
 void NailNode::applyToOther(NailNode* other)
@@ -241,13 +219,7 @@ void NailNode::renderInto(RenderTexture* canvas, Sprite* background)
     setPosition(centre());
     setVisible(true);
 
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    canvas->begin();
-    if (background)
-        background->visit(renderer);
-    visit(renderer);
-    canvas->end();
-    renderer->render();
+    canvas->drawNow({background, this});
 
     setPosition(position);
     setVisible(visible);

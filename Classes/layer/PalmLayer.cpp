@@ -23,12 +23,7 @@ const NailPlace kNailPlaces[] = {
 
 PalmLayer* PalmLayer::create() {
     auto* palm = new PalmLayer();
-    if (palm->init()) {
-        palm->autorelease();
-        return palm;
-    }
-    palm->release();
-    return nullptr;
+    return stage::finishCreate(palm, palm->init());
 }
 
 bool PalmLayer::init() {

@@ -1,19 +1,14 @@
 #include "layer/SelectLayer.h"
 
 #include "Depends/extend/KDRefValue.h"
-#include "actions/actions.h"
+#include "stage/scene/actions.h"
 #include "layer/ItemCatalogue.h"
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 SelectLayer* SelectLayer::create(const stage::Size& size) {
     auto* panel = new SelectLayer();
-    if (panel->initWithSize(size)) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    return stage::finishCreate(panel, panel->initWithSize(size));
 }
 
 bool SelectLayer::initWithSize(const stage::Size& size) {

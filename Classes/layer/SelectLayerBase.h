@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Depends/extend/KDGridView.h"
-#include "scene/layer.h"
+#include "stage/scene/layer.h"
 
 namespace stage {
 class MenuItem;

@@ -4,7 +4,7 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
-#include "SystemFuction/CFSystemFunction.h"
+#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 
 using namespace stage;
@@ -26,12 +26,7 @@ int ShareLayer::getBackgroundCounter() { return s_iBackgroundCounter; }
 
 ShareLayer* ShareLayer::create(RenderTexture* handCanvas) {
     ShareLayer* layer = new ShareLayer();
-    if (layer->initWithCanvas(handCanvas)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return stage::finishCreate(layer, layer->initWithCanvas(handCanvas));
 }
 
 Scene* ShareLayer::createScene() {
@@ -118,11 +113,7 @@ void ShareLayer::savePhoto() {
     setIgnoreAnchorPointForPosition(false);
     setPosition(Vec2(fw / 2.0f, fh / 2.0f));
 
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    canvas->begin();
-    visit(renderer);
-    canvas->end();
-    renderer->render();
+    canvas->drawNow({this});
 
     setScale(1);
     if (m_pStudioRoot) m_pStudioRoot->setVisible(true);

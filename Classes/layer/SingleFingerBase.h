@@ -16,9 +16,9 @@
 #include <map>
 #include <string>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
-#include "ui/widget.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
+#include "stage/ui/widget.h"
 
 namespace stage {
 class RenderTexture;

@@ -1,16 +1,11 @@
 #include "layer/ToeTipNode.h"
 
-#include "actions/actions.h"
-#include "scene/sprite.h"
+#include "stage/scene/actions.h"
+#include "stage/scene/sprite.h"
 
 ToeTipNode* ToeTipNode::create() {
     auto* tip = new ToeTipNode();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return stage::finishCreate(tip, tip->init());
 }
 
 bool ToeTipNode::init() {

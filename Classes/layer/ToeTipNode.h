@@ -2,7 +2,7 @@
 // passes its opacity on to the picture, so the make screen can blink the whole bubble.
 #pragma once
 
-#include "scene/node.h"
+#include "stage/scene/node.h"
 
 class ToeTipNode : public stage::Node {
 public:

@@ -20,22 +20,12 @@ float directionDegrees(const Vec2& p) { return std::atan2(p.y, p.x) / kRadiansPe
 UIRotateScrollPan* UIRotateScrollPan::create(const std::string& format, float radius, float step, int first,
                                              int last) {
     auto* pan = new UIRotateScrollPan();
-    if (pan->init() && pan->initWithFileNames(format, radius, step, first, last)) {
-        pan->autorelease();
-        return pan;
-    }
-    pan->release();
-    return nullptr;
+    return stage::finishCreate(pan, pan->init() && pan->initWithFileNames(format, radius, step, first, last));
 }
 
 UIRotateScrollPan* UIRotateScrollPan::create(const std::vector<Node*>& items, float radius, float step) {
     auto* pan = new UIRotateScrollPan();
-    if (pan->init() && pan->initWithItems(items, radius, step)) {
-        pan->autorelease();
-        return pan;
-    }
-    pan->release();
-    return nullptr;
+    return stage::finishCreate(pan, pan->init() && pan->initWithItems(items, radius, step));
 }
 
 bool UIRotateScrollPan::initWithFileNames(const std::string& format, float radius, float step, int first,
@@ -78,21 +68,16 @@ bool UIRotateScrollPan::initWithItems(const std::vector<Node*>& items, float rad
 
 void UIRotateScrollPan::onEnter() {
     Node::onEnter();
-    auto* listener = stage::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
+    auto* listener = m_touchListener.create(false);
     listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_pWheel);
-    m_pTouchListener = listener;
+    m_touchListener.attach(m_pWheel);
 }
 
 void UIRotateScrollPan::onExit() {
-    if (m_pTouchListener) {
-        stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
-        m_pTouchListener = nullptr;
-    }
+    m_touchListener.discard();
     Node::onExit();
 }
 

@@ -63,7 +63,7 @@ private:
     void _checkMarker();
 
     stage::Node* m_pWheel = nullptr;  // child
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
     RotateCallback m_rotateListener;
     float m_fRadius = 0;
     float m_fStep = 0;

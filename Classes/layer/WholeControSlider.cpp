@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Depends/extend/KDAudioPlayer.h"
-#include "actions/actions.h"
-#include "base/log.h"
-#include "events/event_dispatcher.h"
-#include "events/event_listener.h"
-#include "events/touch.h"
-#include "scene/director.h"
-#include "scene/sprite.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/event_dispatcher.h"
+#include "stage/scene/event_listener.h"
+#include "stage/scene/touch.h"
+#include "stage/scene/director.h"
+#include "stage/scene/sprite.h"
 
 namespace {
 const char* const kHintName = "hand";
@@ -20,17 +20,7 @@ const char* const kStepSound = "ui/select_length.mp3";
 WholeControSlider* WholeControSlider::create(const std::string& track, const std::string& fill,
                                              const std::string& thumb) {
     auto* slider = new WholeControSlider();
-    if (slider->initWithFiles(track, fill, thumb)) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
-}
-
-WholeControSlider::~WholeControSlider() {
-    if (m_pTouchListener)
-        stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener);
+    return stage::finishCreate(slider, slider->initWithFiles(track, fill, thumb));
 }
 
 bool WholeControSlider::initWithFiles(const std::string& track, const std::string& fill,
@@ -93,23 +83,17 @@ void WholeControSlider::show(stage::Node* parent) {
 
 void WholeControSlider::onEnter() {
     Layer::onEnter();
-    auto* dispatcher = stage::Director::getInstance()->getEventDispatcher();
-    if (m_pTouchListener) dispatcher->removeEventListener(m_pTouchListener);
-    m_pTouchListener = stage::EventListenerTouchOneByOne::create();
     // Not swallowed: the screen under the slider still gets the touch.
-    m_pTouchListener->setSwallowTouches(false);
-    m_pTouchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchBegan(t, e); };
-    m_pTouchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchMoved(t, e); };
-    m_pTouchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchEnded(t, e); };
-    m_pTouchListener->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { onTouchCancelled(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+    auto* listener = m_touchListener.create(false);
+    listener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { onTouchCancelled(t, e); };
+    m_touchListener.attach(this);
 }
 
 void WholeControSlider::onExit() {
-    if (m_pTouchListener) {
-        stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener);
-        m_pTouchListener = nullptr;
-    }
+    m_touchListener.discard();
     removeChildByName(kHintName, true);
     Layer::onExit();
 }

@@ -10,8 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
+#include "stage/scene/own_touch_listener.h"
 
 namespace stage {
 class Event;
@@ -33,7 +34,6 @@ public:
     // Null when a picture is missing (the engine logs which).
     static WholeControSlider* create(const std::string& track, const std::string& fill,
                                      const std::string& thumb);
-    ~WholeControSlider() override;
 
     void onEnter() override;
     void onExit() override;
@@ -68,6 +68,6 @@ protected:
     int m_iPieceCount = 0;
     int m_iValue = 0;
     float m_fStepHeight = 0;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
     ValueListener m_fValueListener;
 };

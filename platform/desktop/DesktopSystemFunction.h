@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SystemFuction/STSystemFunction.h"
+#include "STSystemFunction.h"
 
 class DesktopSystemFunction : public STSystemFunction {
 public:

@@ -46,14 +46,6 @@ double secondsNow() {
 
 stage::GLView* view() { return stage::Director::getInstance()->getOpenGLView(); }
 
-// Visible means the node and every ancestor are visible.
-bool shownOnScreen(const stage::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 Vec2 worldCentre(const stage::Node* node) {
     const stage::Size& size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
@@ -374,7 +366,7 @@ void MonkeyDriver::planMultiTouch() {
 void MonkeyDriver::planAnswerNo() {
     kids::KDDialog* dialog = HomeLayerBase::getExitDialog();
     stage::Node* no = findButton(dialog, "popup_btn_no", kids::KDDialog::kTagNegative);
-    if (no && shownOnScreen(no)) {
+    if (no && no->isVisibleInTree()) {
         planTap(view()->worldToWindow(worldCentre(no)));
     } else {
         wait(5);  // still animating in: look again shortly

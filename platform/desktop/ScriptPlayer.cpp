@@ -214,7 +214,7 @@ bool ScriptPlayer::pointFor(const ScriptCommand& command, stage::Vec2& pixel) {
     // Buttons that hug a screen edge move with the screen's shape; a named target follows them.
     stage::Node* root = stage::Director::getInstance()->getRunningScene();
     stage::Node* node = stage::findShownNode(root, command.target);
-    if (!node || !stage::isShownOnScreen(node)) {
+    if (!node || !node->isVisibleInTree()) {
         if (command.kind != ScriptCommand::Kind::Up) {
             stage::log("script: line %d: nothing named %s on screen", command.line, command.target.c_str());
             return false;

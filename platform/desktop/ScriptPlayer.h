@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/types.h"
+#include "stage/base/types.h"
 
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Back, Screenshot, Log, Quit };

@@ -10,7 +10,7 @@
 #include "HostOptions.h"
 #include "MonkeyDriver.h"
 #include "ScriptPlayer.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "SystemFunctionManager.h"
 #include "framework/GameApplication.h"
 #include "layer/HomeLayer.h"
 #include "stage.h"

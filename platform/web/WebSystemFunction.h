@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "SystemFuction/STSystemFunction.h"
+#include "STSystemFunction.h"
 
 class WebSystemFunction : public STSystemFunction {
 public:

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "SystemFuction/SystemFunctionManager.h"
+#include "SystemFunctionManager.h"
 #include "WebStorage.h"
 #include "WebSystemFunction.h"
 #include "framework/GameApplication.h"
@@ -30,6 +30,9 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     if (event->hidden) {
         stage::log("web: the page is hidden; the game goes to the background");
         view->enterBackground();
+        // A hidden tab may be closed without another word: whatever the game wrote goes back
+        // into the browser's storage now.
+        web::saveStorage();
     } else {
         stage::log("web: the page is visible again; the game comes back");
         view->enterForeground();
@@ -106,7 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerly_locate(const char* target)
     stage::Director* director = stage::Director::getInstance();
     stage::GLView* view = director->getOpenGLView();
     stage::Node* node = target ? stage::findShownNode(director->getRunningScene(), target) : nullptr;
-    if (!view || !node || !stage::isShownOnScreen(node)) return answer.c_str();
+    if (!view || !node || !node->isVisibleInTree()) return answer.c_str();
     const stage::Size size = node->getContentSize();
     const stage::Vec2 pixel =
         view->worldToWindow(node->convertToWorldSpace(stage::Vec2(size.width / 2, size.height / 2)));

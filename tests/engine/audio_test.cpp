@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio/audio_engine.h"
-#include "base/log.h"
+#include "stage/audio/audio_engine.h"
+#include "stage/base/log.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // the writable folder under the XDG data folder, and atomic writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +172,24 @@ TEST_F(FileUtilsTest, AtomicWritesReplaceTheWholeFileAndLeaveNoTemporaries) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);  // settings.json and taken
+}
+
+TEST_F(FileUtilsTest, DurableFilesAreWholeWithTheirModeOrNotThereAtAll) {
+    const auto written = files->writeDurableFile(root + "/photo.part-XXXXXX", "pixels", 6, 0640);
+    ASSERT_FALSE(written.path.empty());
+    EXPECT_EQ(written.failedStep, nullptr);
+    EXPECT_EQ(written.path.rfind(root + "/photo.part-", 0), 0u);
+    EXPECT_EQ(read(written.path), "pixels");
+    EXPECT_EQ(fs::status(written.path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // No folder to make it in: nothing is left behind and the step is named.
+    const auto refused = files->writeDurableFile(root + "/none/photo.part-XXXXXX", "x", 1, 0644);
+    EXPECT_TRUE(refused.path.empty());
+    ASSERT_NE(refused.failedStep, nullptr);
+    EXPECT_STREQ(refused.failedStep, "create");
+    EXPECT_EQ(refused.error, ENOENT);
+    EXPECT_FALSE(fs::exists(root + "/none"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the pixels survive going to the background.
 #include "render_support.h"
 
+#include "stage/renderer/render_target.h"
+
 using namespace stage;
 using namespace render_test;
 
@@ -37,6 +39,25 @@ TEST_F(RenderTest, DrawingLandsAtTheBottomLeftAndReadsBackUpright) {
     ImageRef raw(canvas->newImage(false));  // GL order: bottom row first
     EXPECT_TRUE(near(raw->pixelAt(0, 0), kRed));
     EXPECT_TRUE(near(raw->pixelAt(5, 49), kClear));
+}
+
+TEST_F(RenderTest, DrawNowLandsTheNodesInOrderBeforeItReturns) {
+    RenderTexture* canvas = RenderTexture::create(40, 20);
+    ASSERT_NE(canvas, nullptr);
+    LayerColor* blue = LayerColor::create(Color4B(0, 0, 255, 255), 10, 10);
+    blue->setPosition(Vec2(5, 0));
+    canvas->drawNow({redBlockAtOrigin(), nullptr, blue});
+    EXPECT_TRUE(renderer()->isQueueEmpty());  // nothing left waiting for the next render()
+    std::vector<uint8_t> pixels(40 * 20 * 4);
+    canvas->getRenderTarget()->readPixels(pixels.data());  // no render() in between
+    auto at = [&](int x, int y) {  // GL order: bottom row first
+        const uint8_t* p = &pixels[size_t(y * 40 + x) * 4];
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    EXPECT_TRUE(near(at(2, 2), kRed));
+    EXPECT_TRUE(near(at(7, 2), kBlue));  // drawn after the red, so on top of it
+    EXPECT_TRUE(near(at(17, 2), kRed));
+    EXPECT_TRUE(near(at(30, 2), kClear));
 }
 
 TEST_F(RenderTest, ClearAndBeginWithClearFillTheWholeCanvas) {

@@ -12,9 +12,9 @@
 
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "SystemFuction/CFSystemFunction.h"
-#include "SystemFuction/STSystemFunction.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "CFSystemFunction.h"
+#include "STSystemFunction.h"
+#include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/ShareLayer.h"
 #include "support/headless.h"

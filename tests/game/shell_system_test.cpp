@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SystemFuction/AlbumFile.h"
-#include "SystemFuction/CFSystemFunction.h"
-#include "SystemFuction/STSystemFunction.h"
-#include "SystemFuction/SystemFunctionManager.h"
+#include "AlbumFile.h"
+#include "CFSystemFunction.h"
+#include "STSystemFunction.h"
+#include "SystemFunctionManager.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;

@@ -195,19 +195,15 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
         return;
     Sprite* picture = canvas->getSprite();
     const Rect bounds(Vec2::ZERO, picture->getContentSize());
-    Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Vec2& point : points) {
         const Vec2 q = picture->convertToNodeSpace(point);
         if (!bounds.containsPoint(q))
             continue;
         setPaintPosition(q);
         m_pBrush->setPosition(q);
-        canvas->begin();
-        m_pBrush->visit(renderer);
-        canvas->end();
         // The offset uniform is read when the dab executes, so each dab must run before the
         // next one changes it; queued dabs would all land with the last offset.
-        renderer->render();
+        canvas->drawNow({m_pBrush.get()});
     }
 }
 

@@ -7,12 +7,7 @@ using namespace stage;
 ScribbleNode* ScribbleNode::create(const Size& canvasSize)
 {
     auto* node = new ScribbleNode();
-    if (node->init(canvasSize)) {
-        node->autorelease();
-        return node;
-    }
-    node->release();
-    return nullptr;
+    return stage::finishCreate(node, node->init(canvasSize));
 }
 
 ScribbleNode::ScribbleNode() : ScribbleNode(std::make_unique<Scribble>(Sprite::create())) {}
@@ -78,12 +73,9 @@ Texture2D* ScribbleNode::loadBrushTexture(const std::string& file, float scale)
     // texture read top row first like a loaded picture, so the brush keeps its orientation.
     source->setFlippedY(true);
     bake->getTexture()->setAliasTexParameters();
-    bake->begin();
-    source->visit(Director::getInstance()->getRenderer());
-    bake->end();
-    // Executed now: the queued commands name the bake canvas, which only lives until the end
+    // Drawn now: queued commands would name the bake canvas, which only lives until the end
     // of this frame, while the brush keeps just its texture.
-    Director::getInstance()->getRenderer()->render();
+    bake->drawNow({source});
     return bake->getTexture();
 }
 
@@ -195,9 +187,7 @@ void ScribbleNode::paint(const std::string& file)
         return;
     picture->setAnchorPoint(Vec2::ZERO);
     picture->setPosition(Vec2::ZERO);
-    m_pCanvas->begin();
-    picture->visit(Director::getInstance()->getRenderer());
-    m_pCanvas->end();
+    m_pCanvas->drawNow({picture});
 }
 
 void ScribbleNode::paint(const Vec2& point)

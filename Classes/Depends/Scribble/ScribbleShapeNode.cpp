@@ -5,12 +5,7 @@ using namespace stage;
 ScribbleShapeNode* ScribbleShapeNode::create(const Size& canvasSize)
 {
     auto* node = new ScribbleShapeNode();
-    if (node->init(canvasSize)) {
-        node->autorelease();
-        return node;
-    }
-    node->release();
-    return nullptr;
+    return stage::finishCreate(node, node->init(canvasSize));
 }
 
 // The node is built straight onto a shape painter, so only the shape shader is compiled.

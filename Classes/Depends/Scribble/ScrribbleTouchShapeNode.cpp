@@ -5,20 +5,7 @@ using namespace stage;
 ScrribbleTouchShapeNode* ScrribbleTouchShapeNode::create(const Size& canvasSize)
 {
     auto* node = new ScrribbleTouchShapeNode();
-    if (node->init(canvasSize)) {
-        node->autorelease();
-        return node;
-    }
-    node->release();
-    return nullptr;
-}
-
-ScrribbleTouchShapeNode::~ScrribbleTouchShapeNode()
-{
-    // Normally gone already with onExit; a node destroyed while still registered must not
-    // leave a listener that calls back into it.
-    if (m_pTouchListener)
-        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
+    return stage::finishCreate(node, node->init(canvasSize));
 }
 
 bool ScrribbleTouchShapeNode::init(const Size& canvasSize)
@@ -29,33 +16,23 @@ bool ScrribbleTouchShapeNode::init(const Size& canvasSize)
 void ScrribbleTouchShapeNode::onEnter()
 {
     ScribbleShapeNode::onEnter();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
+    auto* listener = m_touchListener.create(false);
     listener->onTouchBegan = [this](Touch* t, Event* e) { return touchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
-    m_pTouchListener = listener;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                          this);
+    m_touchListener.attach(this);
 }
 
 void ScrribbleTouchShapeNode::onExit()
 {
     ScribbleShapeNode::onExit();
-    if (m_pTouchListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
-        m_pTouchListener = nullptr;
-    }
+    m_touchListener.discard();
 }
 
 bool ScrribbleTouchShapeNode::ancestorsVisible() const
 {
     // The nail hides this node's parent, not the node, so only the ancestors are looked at.
-    for (Node* node = getParent(); node; node = node->getParent()) {
-        if (!node->isVisible())
-            return false;
-    }
-    return true;
+    return !getParent() || getParent()->isVisibleInTree();
 }
 
 bool ScrribbleTouchShapeNode::touchBegan(Touch* touch, Event*)

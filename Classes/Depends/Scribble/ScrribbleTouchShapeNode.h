@@ -10,7 +10,6 @@
 class ScrribbleTouchShapeNode : public ScribbleShapeNode {
 public:
     static ScrribbleTouchShapeNode* create(const stage::Size& canvasSize);
-    ~ScrribbleTouchShapeNode() override;
 
     virtual bool touchBegan(stage::Touch* touch, stage::Event* event);
     virtual void touchMoved(stage::Touch* touch, stage::Event* event);
@@ -35,5 +34,5 @@ private:
     bool m_bPaintOnBegan = true;
     bool m_bPaintOnMoved = true;
     bool m_bPaintOnEnded = true;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
 };

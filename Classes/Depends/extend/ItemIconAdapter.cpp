@@ -1,7 +1,7 @@
 #include "Depends/extend/ItemIconAdapter.h"
 
-#include "scene/sprite.h"
-#include "ui/menu.h"
+#include "stage/scene/sprite.h"
+#include "stage/ui/menu.h"
 
 namespace kids {
 

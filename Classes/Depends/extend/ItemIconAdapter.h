@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Depends/extend/KDAdapter.h"
-#include "base/ref_ptr.h"
+#include "stage/base/ref_ptr.h"
 
 namespace stage {
 class Sprite;

@@ -2,7 +2,7 @@
 // item that shows item `index`. The grid holds one reference to its adapter.
 #pragma once
 
-#include "base/ref.h"
+#include "stage/base/ref.h"
 
 namespace stage {
 class MenuItem;

@@ -13,23 +13,13 @@ using stage::Vec2;
 
 KDBaseSprite* KDBaseSprite::create(const std::string& file) {
     auto* sprite = new KDBaseSprite();
-    if (sprite->initWithFile(file)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return stage::finishCreate(sprite, sprite->initWithFile(file));
 }
 
 KDBaseSprite* KDBaseSprite::createWithFrameName(const std::string& frameName) {
     auto* frame = stage::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     auto* sprite = new KDBaseSprite();
-    if (frame && sprite->initWithSpriteFrame(frame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return stage::finishCreate(sprite, frame && sprite->initWithSpriteFrame(frame));
 }
 
 KDBaseSprite::~KDBaseSprite() { _unregisterTouchEvent(); }
@@ -113,9 +103,7 @@ void KDBaseSprite::addKDTouchDelegate(KDSpriteTouchDelegate* delegate) {
 bool KDBaseSprite::onTouchBegan(Touch* touch, Event* /*event*/) {
     // The sprite's own visibility is deliberately not consulted: a hidden sprite under
     // visible ancestors still takes touches.
-    for (stage::Node* node = getParent(); node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
+    if (getParent() && !getParent()->isVisibleInTree()) return false;
     if (!m_bTouchable || !touch) return false;
     if (!ptInPolygon(touch->getLocation(), getPolygon())) return false;
     // A copy, so a delegate added during the report does not disturb the walk.

@@ -353,8 +353,7 @@ void KDDialog::startClose(stage::Node* node, float pause, Answer answer) {
 void KDDialog::finishClose(Answer answer) {
     // The delegate may drop the last other reference to this dialog's screen; keep the dialog
     // alive until the frame ends, since this runs inside one of its own actions.
-    retain();
-    autorelease();
+    keepAliveUntilFrameEnd();
     if (m_pDelegate) {
         if (answer == Answer::Positive) m_pDelegate->onPositiveClicked(this);
         if (answer == Answer::Negative) m_pDelegate->onNegativeClicked(this);

@@ -7,13 +7,13 @@
 #include "Depends/extend/KDAdapter.h"
 #include "Depends/extend/KDGridViewScrollCallback.h"
 #include "Depends/extend/KDRefValue.h"
-#include "actions/actions.h"
-#include "base/log.h"
-#include "events/event_dispatcher.h"
-#include "events/event_listener.h"
-#include "events/touch.h"
-#include "scene/director.h"
-#include "ui/menu.h"
+#include "stage/scene/actions.h"
+#include "stage/base/log.h"
+#include "stage/scene/event_dispatcher.h"
+#include "stage/scene/event_listener.h"
+#include "stage/scene/touch.h"
+#include "stage/scene/director.h"
+#include "stage/ui/menu.h"
 
 namespace kids {
 
@@ -22,16 +22,20 @@ using stage::Vec2;
 
 KDGridView* KDGridView::create(const stage::Size& size) {
     auto* grid = new KDGridView();
-    if (grid->initWithSize(size)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return stage::finishCreate(grid, grid->initWithSize(size));
 }
 
-KDGridView::~KDGridView() {
-    if (m_pListener) stage::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pListener);
+KDGridView::~KDGridView() = default;
+
+// The grid's touches arrive on its touch layer while it is on screen.
+void KDGridView::onEnter() {
+    stage::Layer::onEnter();
+    m_touchListener.attach(m_pTouchLayer);
+}
+
+void KDGridView::onExit() {
+    m_touchListener.detach();
+    stage::Layer::onExit();
 }
 
 bool KDGridView::initWithSize(const stage::Size& size) {
@@ -63,14 +67,11 @@ bool KDGridView::initWithSize(const stage::Size& size) {
     m_pScrollView->removeOwnListener();
     m_pItemMenu->removeOwnListener();
 
-    m_pListener = stage::EventListenerTouchOneByOne::create();
-    m_pListener->setSwallowTouches(true);
-    m_pListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return TouchBegan(t, e); };
-    m_pListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { TouchMoved(t, e); };
-    m_pListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { TouchEnded(t, e); };
-    m_pListener->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { TouchCancelled(t, e); };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        m_pListener, m_pTouchLayer);
+    auto* listener = m_touchListener.create(true);
+    listener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return TouchBegan(t, e); };
+    listener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { TouchMoved(t, e); };
+    listener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { TouchEnded(t, e); };
+    listener->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { TouchCancelled(t, e); };
     return true;
 }
 
@@ -123,10 +124,7 @@ int KDGridView::calculateColumn(int index) const {
 void KDGridView::layout() {
     // Old items may be on the call stack right now (a refill asked for from an item's own
     // activation), so they are kept alive until the end of the frame instead of dying here.
-    for (stage::Node* child : m_pItemMenu->getChildren()) {
-        child->retain();
-        child->autorelease();
-    }
+    for (stage::Node* child : m_pItemMenu->getChildren()) child->keepAliveUntilFrameEnd();
     m_vItems.clear();
     m_pItemMenu->removeAllChildren();
 
@@ -211,9 +209,7 @@ float KDGridView::axisOffset() const {
 }
 
 bool KDGridView::TouchBegan(stage::Touch* touch, stage::Event* event) {
-    for (stage::Node* n = getParent(); n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
+    if (getParent() && !getParent()->isVisibleInTree()) return false;
     const Vec2 local = m_pTouchLayer->convertToNodeSpace(touch->getLocation());
     const stage::Rect area(0, 0, getContentSize().width, getContentSize().height);
     if (!area.containsPoint(local)) return false;

@@ -15,9 +15,10 @@
 #include <functional>
 #include <vector>
 
-#include "base/ref_ptr.h"
-#include "scene/layer.h"
-#include "ui/scroll_view.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/scene/layer.h"
+#include "stage/scene/own_touch_listener.h"
+#include "stage/ui/scroll_view.h"
 
 namespace stage {
 class Event;
@@ -46,6 +47,8 @@ public:
 
     static KDGridView* create(const stage::Size& size);
     ~KDGridView() override;
+    void onEnter() override;
+    void onExit() override;
 
     virtual bool initWithSize(const stage::Size& size);
     virtual bool TouchBegan(stage::Touch* touch, stage::Event* event);
@@ -122,7 +125,7 @@ protected:
     stage::ScrollView* m_pScrollView = nullptr;
     stage::Layer* m_pContainer = nullptr;
     stage::Menu* m_pItemMenu = nullptr;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pListener;
+    stage::OwnTouchListener m_touchListener;
     stage::Vec2 m_touchStart;
     float m_fStartOffset = 0;
     float m_fStep = 0;

@@ -1,7 +1,7 @@
 // Optional listener of a KDGridView's scrolling. The grid does not own it.
 #pragma once
 
-#include "base/types.h"
+#include "stage/base/types.h"
 
 namespace kids {
 

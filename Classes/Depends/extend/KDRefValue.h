@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/ref.h"
+#include "stage/base/ref.h"
 
 namespace kids {
 

@@ -10,22 +10,12 @@ using stage::Vec2;
 
 KDSprite* KDSprite::create(const std::string& file) {
     auto* sprite = new KDSprite();
-    if (sprite->initWithFile(file)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return stage::finishCreate(sprite, sprite->initWithFile(file));
 }
 
 KDSprite* KDSprite::createWithFrameName(const std::string& frameName) {
     auto* sprite = new KDSprite();
-    if (sprite->initWithSpriteFrameName(frameName)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return stage::finishCreate(sprite, sprite->initWithSpriteFrameName(frameName));
 }
 
 bool KDSprite::initWithFile(const std::string& file) {

@@ -10,12 +10,7 @@ using stage::Touch;
 
 KDTargetRectSprite* KDTargetRectSprite::create(const std::string& file) {
     auto* sprite = new KDTargetRectSprite();
-    if (sprite->initWithFile(file)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return stage::finishCreate(sprite, sprite->initWithFile(file));
 }
 
 void KDTargetRectSprite::addTargetRect(const Rect& worldRect) {

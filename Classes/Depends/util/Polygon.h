@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "base/types.h"
+#include "stage/base/types.h"
 
 class Polygon {
 public:

@@ -1,0 +1,685 @@
+// The draw queue and its executor.
+//
+// Quads are appended to one array while the scene is visited; consecutive quads with the same
+// texture, program and blend function share one command, so batching costs nothing at render
+// time. render() uploads the whole array in one buffer call and walks the commands, keeping a
+// small cache of GL state so unchanged bindings are not re-issued. Nothing here waits for the
+// GPU: no glFlush, no glFinish, no glGet* inside the loop. Only endFrame, called once a frame
+// has been presented, may wait: for the frame before last.
+#include "stage/renderer/renderer.h"
+
+#include <GLES2/gl2.h>
+// Fences only, used when the context is GL ES 3 (see endFrame).
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "stage/base/log.h"
+#include "stage/base/ref_ptr.h"
+#include "stage/renderer/gl_program.h"
+#include "stage/renderer/gl_program_cache.h"
+#include "stage/renderer/render_target.h"
+#include "stage/renderer/texture2d.h"
+#include "stage/renderer/view.h"
+
+namespace stage {
+
+namespace {
+
+// Frames the GL driver may run behind the frame loop (see endFrame), and how long a wait for
+// one may take before the loop goes on regardless.
+constexpr int kFramesInFlight = 2;
+constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
+
+// Indices are 16-bit, so one draw addresses at most 65536 vertices.
+constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
+
+// The standard program for quads whose vertex colour is opaque white: the same picture without
+// the per-pixel colour multiply, which software GL pays for on every pixel.
+const char* const kUntintedFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+bool isOpaqueWhite(const V3F_C4B_T2F& v) {
+    return (v.r & v.g & v.b & v.a) == 255;
+}
+
+// Blend functions that draw a fully opaque source as the source itself.
+bool drawsOpaqueSourceOver(const BlendFunc& b) {
+    return b.dst == GL_ONE_MINUS_SRC_ALPHA && (b.src == GL_ONE || b.src == GL_SRC_ALPHA);
+}
+
+void ortho(float* m, float left, float right, float bottom, float top) {
+    std::memset(m, 0, sizeof(float) * 16);
+    const float nearZ = -1024, farZ = 1024;
+    m[0] = 2 / (right - left);
+    m[5] = 2 / (top - bottom);
+    m[10] = -2 / (farZ - nearZ);
+    m[12] = -(right + left) / (right - left);
+    m[13] = -(top + bottom) / (top - bottom);
+    m[14] = -(farZ + nearZ) / (farZ - nearZ);
+    m[15] = 1;
+}
+
+struct ScissorBox {
+    int x, y, w, h;
+};
+
+struct Target {
+    GLuint fbo = 0;
+    int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport in pixels
+    float projection[16];
+    bool depthStencil = false;  // clears touch only the buffers the target has
+    std::vector<ScissorBox> scissors;
+};
+
+enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor };
+
+struct Command {
+    Kind kind;
+    bool untinted = false;  // every vertex colour is opaque white
+    bool opaque = false;    // the standard program draws every pixel at full alpha: no blending
+    BlendFunc blend{1, 0};
+    Texture2D* texture = nullptr;
+    GLProgram* program = nullptr;
+    RenderTarget* target = nullptr;
+    uint32_t first = 0, count = 0;  // quads; for Custom, `first` indexes the callbacks
+    Color4F color;
+    Rect rect;
+};
+
+struct Queue {
+    std::vector<Command> commands;
+    std::vector<Quad> quads;
+    std::vector<std::function<void()>> customs;
+    std::vector<RefPtr<Ref>> holds;  // keeps queued textures, programs and canvases alive
+
+    void clear() {
+        commands.clear();
+        quads.clear();
+        customs.clear();
+        holds.clear();
+    }
+    bool empty() const { return commands.empty(); }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    Queue queue;
+    Queue executing;  // the queue being run; commands added meanwhile wait for the next render
+    bool rendering = false;
+
+    Target screen;
+    bool screenSet = false;
+    View* view = nullptr;
+    std::vector<Target> targets;  // pushed canvases, persisting across render() calls
+
+    // GL objects, made on first use (the renderer exists before any GL context).
+    GLuint vbo = 0, ibo = 0;
+    RefPtr<Texture2D> white;
+    RefPtr<GLProgram> standard;
+    RefPtr<GLProgram> untinted;
+    bool untintedTried = false;
+
+    // Cached GL state, valid during one render() until a custom command runs.
+    // The framebuffer, viewport and scissor of the current target are set lazily, just before
+    // something draws or clears: switching framebuffers makes software GL close its batch of
+    // work for the old one, so a canvas painted dab by dab (a push, one draw, a pop and a
+    // render() each) must not see the screen bound between two dabs.
+    static constexpr GLuint kUnknownFbo = ~GLuint(0);
+    GLuint boundFbo = kUnknownFbo;
+    bool targetBound = false;
+    GLuint boundProgram = 0;
+    GLuint boundTexture = 0;
+    BlendFunc boundBlend{0xFFFF, 0xFFFF};
+    bool blending = true;
+    size_t attribBase = SIZE_MAX;  // first quad the attribute pointers point at
+
+    Target& current() { return targets.empty() ? screen : targets.back(); }
+
+    // Frame pacing (endFrame): -1 not yet known, 0 no fences (GL ES 2), 1 fences.
+    int fences = -1;
+    GLsync inFlight[kFramesInFlight] = {};
+    int nextFence = 0;
+
+    void computeScreenTarget() {
+        screen.fbo = 0;
+        if (view) {
+            const Rect vp = view->getViewportInPixels();
+            glViewport(GLint(std::lround(vp.origin.x)), GLint(std::lround(vp.origin.y)),
+                       GLsizei(std::lround(vp.size.width)), GLsizei(std::lround(vp.size.height)));
+            Size design = view->getDesignResolutionSize();
+            if (design.width <= 0 || design.height <= 0) design = view->getFrameSize();
+            ortho(screen.projection, 0, design.width, 0, design.height);
+        }
+        GLint vp[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        screen.vx = vp[0];
+        screen.vy = vp[1];
+        screen.vw = std::max(vp[2], 1);
+        screen.vh = std::max(vp[3], 1);
+        if (!view) ortho(screen.projection, 0, float(screen.vw), 0, float(screen.vh));
+        screenSet = true;
+    }
+
+    void ensureObjects() {
+        if (!vbo) {
+            GLuint buffers[2];
+            glGenBuffers(2, buffers);
+            vbo = buffers[0];
+            ibo = buffers[1];
+            std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
+            for (uint32_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+                // Vertex order tl, bl, tr, br: two triangles sharing the bl-tr diagonal.
+                const uint16_t v = uint16_t(q * 4);
+                uint16_t* i = &indices[q * 6];
+                i[0] = v; i[1] = uint16_t(v + 1); i[2] = uint16_t(v + 2);
+                i[3] = uint16_t(v + 3); i[4] = uint16_t(v + 2); i[5] = uint16_t(v + 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        if (!white) {
+            const uint8_t pixel[4] = {255, 255, 255, 255};
+            white = new Texture2D();
+            white->release();
+            white->initWithData(pixel, 1, 1);
+        }
+        if (!standard) standard = GLProgramCache::getInstance()->getStandardProgram();
+        if (!untintedTried) {
+            untintedTried = true;
+            untinted = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
+                                                    kUntintedFragment, "untinted sprites");
+        }
+    }
+
+    void invalidateState() {
+        boundProgram = 0;
+        boundTexture = 0;
+        boundBlend = BlendFunc{0xFFFF, 0xFFFF};
+        blending = true;  // callers enable GL_BLEND along with this
+        attribBase = SIZE_MAX;
+    }
+
+    void bindBuffers() {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        attribBase = SIZE_MAX;
+    }
+
+    void resetGLState() {
+        invalidateState();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);  // flipped sprites turn their triangles around
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        bindBuffers();
+    }
+
+    // The current target changed (or GL's state is unknown): bind it before the next draw.
+    void targetChanged() { targetBound = false; }
+
+    void bindTarget() {
+        if (targetBound) return;
+        const Target& t = current();
+        if (t.fbo != boundFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            boundFbo = t.fbo;
+        }
+        glViewport(t.vx, t.vy, t.vw, t.vh);
+        applyScissor(t);
+        targetBound = true;
+    }
+
+    // What GL has bound now; read once per render() because read-backs and canvas set-up bind
+    // framebuffers of their own between renders.
+    void readBoundFbo() {
+        GLint fbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+        boundFbo = GLuint(fbo);
+        targetBound = false;
+    }
+
+    static void applyScissor(const Target& t) {
+        if (t.scissors.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            const ScissorBox& b = t.scissors.back();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.x, b.y, b.w, b.h);
+        }
+    }
+
+    // World rectangle -> pixel box of the current target, through its projection.
+    static ScissorBox toPixels(const Target& t, const Rect& r) {
+        auto px = [&](float x, float y) {
+            const float* m = t.projection;
+            const float nx = m[0] * x + m[4] * y + m[12];
+            const float ny = m[1] * x + m[5] * y + m[13];
+            return Vec2(t.vx + (nx + 1) * 0.5f * t.vw, t.vy + (ny + 1) * 0.5f * t.vh);
+        };
+        const Vec2 a = px(r.getMinX(), r.getMinY());
+        const Vec2 b = px(r.getMaxX(), r.getMaxY());
+        const int x0 = int(std::floor(std::min(a.x, b.x) + 0.5f));
+        const int y0 = int(std::floor(std::min(a.y, b.y) + 0.5f));
+        const int x1 = int(std::floor(std::max(a.x, b.x) + 0.5f));
+        const int y1 = int(std::floor(std::max(a.y, b.y) + 0.5f));
+        return ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    void pushTarget(RenderTarget* rt) {
+        Target t;
+        t.fbo = rt->getFramebuffer();
+        t.vw = std::max(rt->getWidth(), 1);
+        t.vh = std::max(rt->getHeight(), 1);
+        t.depthStencil = rt->hasDepthStencil();
+        // Inside a canvas, world units are its pixels, origin at the bottom-left.
+        ortho(t.projection, 0, float(t.vw), 0, float(t.vh));
+        targets.push_back(std::move(t));
+        targetChanged();
+    }
+
+    void popTarget() {
+        if (targets.empty()) {
+            log("Renderer: popRenderTarget without a matching push");
+            return;
+        }
+        targets.pop_back();
+        targetChanged();
+    }
+
+    void pushScissor(const Rect& rect) {
+        Target& t = current();
+        ScissorBox box = toPixels(t, rect);
+        if (!t.scissors.empty()) {  // nested clips intersect
+            const ScissorBox& outer = t.scissors.back();
+            const int x0 = std::max(box.x, outer.x), y0 = std::max(box.y, outer.y);
+            const int x1 = std::min(box.x + box.w, outer.x + outer.w);
+            const int y1 = std::min(box.y + box.h, outer.y + outer.h);
+            box = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        t.scissors.push_back(box);
+        targetChanged();
+    }
+
+    void popScissor() {
+        Target& t = current();
+        if (t.scissors.empty()) {
+            log("Renderer: popScissor without a matching push");
+            return;
+        }
+        t.scissors.pop_back();
+        targetChanged();
+    }
+
+    // Pixels the quads cover in the current target: each quad's area (its two triangles) through
+    // the target's projection, scaled by how much of its bounding box lies inside the viewport
+    // or scissor box (exact for the axis-aligned quads that make up nearly every frame).
+    double coveredPixels(const Quad* quads, uint32_t count) {
+        const Target& t = current();
+        const float* m = t.projection;
+        const float sx = m[0] * 0.5f * float(t.vw), sy = m[5] * 0.5f * float(t.vh);
+        const float ox = float(t.vx) + (m[12] + 1) * 0.5f * float(t.vw);
+        const float oy = float(t.vy) + (m[13] + 1) * 0.5f * float(t.vh);
+        float cx0 = float(t.vx), cy0 = float(t.vy);
+        float cx1 = float(t.vx + t.vw), cy1 = float(t.vy + t.vh);
+        if (!t.scissors.empty()) {
+            const ScissorBox& b = t.scissors.back();
+            cx0 = std::max(cx0, float(b.x));
+            cy0 = std::max(cy0, float(b.y));
+            cx1 = std::min(cx1, float(b.x + b.w));
+            cy1 = std::min(cy1, float(b.y + b.h));
+        }
+        double sum = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Quad& q = quads[i];
+            const float x[4] = {q.tl.x, q.bl.x, q.tr.x, q.br.x};
+            const float y[4] = {q.tl.y, q.bl.y, q.tr.y, q.br.y};
+            // Triangles (tl, bl, tr) and (br, tr, bl), in world units.
+            const float a1 = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+            const float a2 = (x[2] - x[3]) * (y[1] - y[3]) - (x[1] - x[3]) * (y[2] - y[3]);
+            const float area = 0.5f * (std::fabs(a1) + std::fabs(a2)) * std::fabs(sx * sy);
+            if (area <= 0) continue;
+            float bx0 = ox + sx * x[0], bx1 = bx0, by0 = oy + sy * y[0], by1 = by0;
+            for (int k = 1; k < 4; ++k) {
+                const float px = ox + sx * x[k], py = oy + sy * y[k];
+                bx0 = std::min(bx0, px);
+                bx1 = std::max(bx1, px);
+                by0 = std::min(by0, py);
+                by1 = std::max(by1, py);
+            }
+            const float box = (bx1 - bx0) * (by1 - by0);
+            const float inside = std::max(0.0f, std::min(bx1, cx1) - std::max(bx0, cx0)) *
+                                 std::max(0.0f, std::min(by1, cy1) - std::max(by0, cy0));
+            sum += box > 0 ? double(area) * double(inside / box) : 0.0;
+        }
+        return sum;
+    }
+
+    // Whether a quad, on target t, is an axis-aligned rectangle covering all of t's viewport.
+    static bool coversViewport(const Target& t, const Quad& q) {
+        const float* m = t.projection;
+        const float sx = m[0] * 0.5f * float(t.vw), sy = m[5] * 0.5f * float(t.vh);
+        const float ox = float(t.vx) + (m[12] + 1) * 0.5f * float(t.vw);
+        const float oy = float(t.vy) + (m[13] + 1) * 0.5f * float(t.vh);
+        const float left = ox + sx * q.tl.x, right = ox + sx * q.tr.x;
+        const float top = oy + sy * q.tl.y, bottom = oy + sy * q.bl.y;
+        const float eps = 0.01f;
+        const bool aligned = std::fabs(q.bl.x - q.tl.x) * std::fabs(sx) < eps &&
+                             std::fabs(q.br.x - q.tr.x) * std::fabs(sx) < eps &&
+                             std::fabs(q.tr.y - q.tl.y) * std::fabs(sy) < eps &&
+                             std::fabs(q.br.y - q.bl.y) * std::fabs(sy) < eps;
+        return aligned && std::min(left, right) <= float(t.vx) && std::max(left, right) >= float(t.vx + t.vw) &&
+               std::min(top, bottom) <= float(t.vy) && std::max(top, bottom) >= float(t.vy + t.vh);
+    }
+
+    // Commands [begin, end) of the target current at the start of the queue that cannot show:
+    // `end` is the last command painting every pixel of that target with an opaque picture, and
+    // the clears and quads queued for the target before it are hidden (a hidden screen's
+    // full-screen background under the next one's costs a whole layer of fill). Drawing into
+    // canvases in between is kept, and nothing before a custom command (which may read
+    // anything) is skipped.
+    struct Hidden {
+        size_t begin = 0, end = 0;
+    };
+    Hidden hiddenByOpaqueCover(const Queue& q) {
+        const Target& base = current();
+        Hidden hidden;
+        size_t afterBarrier = 0;
+        int depth = 0, scissors = int(base.scissors.size());
+        for (size_t i = 0; i < q.commands.size(); ++i) {
+            const Command& c = q.commands[i];
+            switch (c.kind) {
+            case Kind::PushTarget: ++depth; break;
+            case Kind::PopTarget:
+                if (--depth < 0) return hidden;  // leaves the base target: stop looking
+                break;
+            case Kind::PushScissor: if (depth == 0) ++scissors; break;
+            case Kind::PopScissor: if (depth == 0) --scissors; break;
+            case Kind::Custom: afterBarrier = i + 1; break;
+            case Kind::Clear: break;
+            case Kind::Quads:
+                if (depth != 0 || scissors != 0 || !c.opaque || c.program) break;
+                for (uint32_t k = 0; k < c.count; ++k) {
+                    if (coversViewport(base, q.quads[c.first + k])) {
+                        hidden = Hidden{afterBarrier, i};
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+        return hidden;
+    }
+
+    void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
+                   unsigned int& quadCount, double& pixels) {
+        GLProgram* program = c.program ? c.program : standard.get();
+        if (!c.program && c.untinted && untinted) program = untinted.get();
+        if (!program) return;
+        bindTarget();
+        if (program->getProgram() != boundProgram) {
+            program->use();
+            boundProgram = program->getProgram();
+        }
+        program->setProjection(current().projection);
+        program->applyUniforms();
+        const GLuint texture = c.texture ? c.texture->getName() : white->getName();
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
+        // A fully opaque picture over anything is the picture: skipping the blend saves
+        // software GL reading back every pixel it covers.
+        const bool blend = !(c.opaque && !c.program);
+        if (blend != blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
+        if (blend && c.blend != boundBlend) {
+            glBlendFunc(c.blend.src, c.blend.dst);
+            boundBlend = c.blend;
+        }
+        pixels += coveredPixels(quads.data() + c.first, c.count);
+        for (uint32_t done = 0; done < c.count;) {
+            const uint32_t n = std::min(kMaxQuadsPerDraw, c.count - done);
+            const size_t base = size_t(c.first) + done;
+            if (base != attribBase) {
+                const size_t stride = sizeof(V3F_C4B_T2F);
+                const char* origin = reinterpret_cast<const char*>(base * sizeof(Quad));
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, x));
+                glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, r));
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                      origin + offsetof(V3F_C4B_T2F, u));
+                attribBase = base;
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+            quadCount += n;
+            done += n;
+        }
+    }
+};
+
+Renderer::Renderer() : m_impl(new Impl) {
+    ortho(m_impl->screen.projection, 0, 1, 0, 1);
+}
+
+void Renderer::setView(View* view) {
+    m_impl->view = view;
+    m_impl->screenSet = false;
+}
+
+Renderer::~Renderer() {
+    // GL names are freed with the context; deleting them here could hit a context that is gone.
+    delete m_impl;
+}
+
+void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
+                       const BlendFunc& blend) {
+    Queue& q = m_impl->queue;
+    const bool untinted = isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) &&
+                          isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
+    const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
+                        drawsOpaqueSourceOver(blend) && (!texture || texture->isOpaque());
+    if (!q.commands.empty()) {
+        Command& last = q.commands.back();
+        if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
+            last.blend == blend) {
+            q.quads.push_back(quad);
+            ++last.count;
+            last.untinted = last.untinted && untinted;
+            last.opaque = last.opaque && opaque;
+            return;
+        }
+    }
+    Command c;
+    c.kind = Kind::Quads;
+    c.untinted = untinted;
+    c.opaque = opaque;
+    c.texture = texture;
+    c.program = program;
+    c.blend = blend;
+    c.first = uint32_t(q.quads.size());
+    c.count = 1;
+    q.quads.push_back(quad);
+    q.commands.push_back(c);
+    if (texture) q.holds.emplace_back(texture);
+    if (program) q.holds.emplace_back(program);
+}
+
+void Renderer::addCustom(const std::function<void()>& fn) {
+    if (!fn) return;
+    Queue& q = m_impl->queue;
+    Command c;
+    c.kind = Kind::Custom;
+    c.first = uint32_t(q.customs.size());
+    q.customs.push_back(fn);
+    q.commands.push_back(c);
+}
+
+void Renderer::pushRenderTarget(RenderTarget* target) {
+    if (!target) return;
+    Command c;
+    c.kind = Kind::PushTarget;
+    c.target = target;
+    m_impl->queue.commands.push_back(c);
+    m_impl->queue.holds.emplace_back(target);
+}
+
+void Renderer::popRenderTarget() {
+    Command c;
+    c.kind = Kind::PopTarget;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::addClear(const Color4F& color) {
+    Command c;
+    c.kind = Kind::Clear;
+    c.color = color;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    Command c;
+    c.kind = Kind::PushScissor;
+    c.rect = worldRect;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::popScissor() {
+    Command c;
+    c.kind = Kind::PopScissor;
+    m_impl->queue.commands.push_back(c);
+}
+
+void Renderer::render() {
+    Impl& s = *m_impl;
+    if (s.rendering || s.queue.empty()) return;
+    s.rendering = true;
+    std::swap(s.executing, s.queue);
+    Queue& q = s.executing;
+
+    if (!s.screenSet) s.computeScreenTarget();
+    s.ensureObjects();
+    s.resetGLState();
+    if (!q.quads.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.quads.size() * sizeof(Quad)), q.quads.data(),
+                     GL_STREAM_DRAW);
+    }
+    s.readBoundFbo();
+
+    const Impl::Hidden cover = s.hiddenByOpaqueCover(q);
+    int depth = 0;
+    for (size_t i = 0; i < q.commands.size(); ++i) {
+        const Command& c = q.commands[i];
+        // Under the opaque cover: nothing of these would show.
+        const bool hidden = depth == 0 && i >= cover.begin && i < cover.end;
+        switch (c.kind) {
+        case Kind::Quads:
+            if (!hidden) s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
+            break;
+        case Kind::Custom:
+            s.bindTarget();
+            q.customs[c.first]();
+            // The callback may have changed any GL state; start the cache over.
+            s.invalidateState();
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_BLEND);
+            s.bindBuffers();
+            s.boundFbo = Impl::kUnknownFbo;
+            s.targetChanged();
+            break;
+        case Kind::PushTarget:
+            ++depth;
+            s.pushTarget(c.target);
+            break;
+        case Kind::PopTarget:
+            --depth;
+            s.popTarget();
+            break;
+        case Kind::Clear:
+            if (hidden) break;
+            s.bindTarget();
+            glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+            glClear(s.current().depthStencil
+                        ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                        : GL_COLOR_BUFFER_BIT);
+            break;
+        case Kind::PushScissor:
+            s.pushScissor(c.rect);
+            break;
+        case Kind::PopScissor:
+            s.popScissor();
+            break;
+        }
+    }
+    q.clear();
+    s.rendering = false;
+}
+
+void Renderer::endFrame(bool waitWithoutFences) {
+    Impl& s = *m_impl;
+    if (s.fences < 0) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        s.fences = version && std::strstr(version, "OpenGL ES 3") ? 1 : 0;
+    }
+    if (!s.fences) {
+        if (waitWithoutFences) glFinish();
+        return;
+    }
+    // A ring of the last frames' fences; the oldest is waited for once it falls out.
+    GLsync& slot = s.inFlight[s.nextFence];
+    if (slot) {
+        glClientWaitSync(static_cast<GLsync>(slot), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+        glDeleteSync(static_cast<GLsync>(slot));
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    s.nextFence = (s.nextFence + 1) % kFramesInFlight;
+}
+
+void Renderer::clearQueue() {
+    m_impl->queue.clear();
+}
+
+bool Renderer::isQueueEmpty() const {
+    return m_impl->queue.empty();
+}
+
+const float* Renderer::getCurrentProjection() const {
+    return m_impl->current().projection;
+}
+
+void Renderer::beginFrame(const Color4F& clearColor) {
+    m_impl->computeScreenTarget();
+    // A frame starts on the screen; canvases left pushed by a broken begin/end are dropped.
+    if (!m_impl->targets.empty()) {
+        log("Renderer: %zu render targets were still pushed at the start of a frame",
+            m_impl->targets.size());
+        m_impl->targets.clear();
+    }
+    m_impl->screen.scissors.clear();
+    addClear(clearColor);
+}
+
+}  // namespace stage

@@ -1,0 +1,114 @@
+// GL texture objects. Pixels arrive top row first, so texture coordinate v = 0 is the top of
+// the picture; canvases are the exception (see render_texture.cpp).
+#include "stage/renderer/texture2d.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "stage/base/log.h"
+#include "stage/os/image.h"
+
+namespace stage {
+
+namespace {
+
+// Whether every pixel of a width x height block has alpha 255. Pictures with transparent parts
+// usually show it in their first row, so the scan ends early for them.
+bool allOpaque(const uint8_t* rgba, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* p = rgba + size_t(y) * size_t(width) * 4 + 3;
+        uint8_t all = 255;
+        for (int x = 0; x < width; ++x) all &= p[size_t(x) * 4];
+        if (all != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    if (m_name) {
+        GLuint name = m_name;
+        glDeleteTextures(1, &name);
+    }
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    if (image->hasPremultipliedAlpha())
+        return initWithData(image->getData(), image->getWidth(), image->getHeight());
+    Image copy;
+    copy.initWithRawData(image->getData(), image->getWidth(), image->getHeight(), false);
+    copy.premultiplyAlpha();
+    return initWithData(copy.getData(), copy.getWidth(), copy.getHeight());
+}
+
+bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        log("Texture2D: %dx%d is larger than the GL limit of %d", width, height, int(maxSize));
+        return false;
+    }
+    if (!m_name) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        m_name = name;
+    }
+    m_width = width;
+    m_height = height;
+    m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgbaPremultiplied);
+    // Pictures are rarely powers of two; GL ES 2 only samples those with edge clamping and
+    // without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return true;
+}
+
+bool Texture2D::initEmpty(int width, int height) {
+    return initWithData(nullptr, width, height);
+}
+
+bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width,
+                               int height) {
+    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > m_width || y + height > m_height)
+        return false;
+    if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgbaPremultiplied);
+    return true;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_linear = true;
+    if (!m_name) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_linear = false;
+    if (!m_name) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+}  // namespace stage

@@ -1,0 +1,88 @@
+// The draw queue. Nodes add commands while the scene is visited; render() executes the queue
+// now, in order: it issues the GL calls and returns, never calling glFlush or glFinish (GL
+// keeps the order of draws and uniform changes; only read-backs wait for pixels).
+// Consecutive quads with the same texture, program and blend function are drawn in one call.
+// Render targets (canvases) and scissor rectangles are pushed and popped as commands, so they
+// take effect in queue order. Inside a render target, world coordinates map 1:1 onto the
+// target's pixels with (0,0) at its bottom-left.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "stage/base/types.h"
+
+namespace stage {
+
+class GLProgram;
+class RenderTarget;
+class Texture2D;
+class View;
+
+struct V3F_C4B_T2F {
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+struct Quad {
+    V3F_C4B_T2F tl, bl, tr, br;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    // texture may be null (a flat-colour quad: the renderer uses a 1x1 white texture).
+    // program null means the standard sprite program.
+    void addQuad(const Quad& quad, Texture2D* texture, GLProgram* program, const BlendFunc& blend);
+    // Runs fn at its place in the queue with the current target bound; fn may issue GL calls
+    // and read getCurrentProjection().
+    void addCustom(const std::function<void()>& fn);
+    void pushRenderTarget(RenderTarget* target);
+    void popRenderTarget();
+    // Clears the current target (queued).
+    void addClear(const Color4F& color);
+    // world-space rectangle; nested scissors intersect.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+
+    void render();
+    // Ends a presented frame: keeps the GL driver at most two frames behind, waiting for the
+    // frame before last when needed (a fence on GL ES 3; without fences, a full wait when
+    // waitWithoutFences, for views whose presenting does not pace them). Software GL keeps all
+    // the work of every queued frame in memory, so a loop that never waits would pile up
+    // hundreds of MiB. render() itself never waits.
+    void endFrame(bool waitWithoutFences);
+    // Drops queued commands without drawing.
+    void clearQueue();
+    bool isQueueEmpty() const;
+
+    // Projection of the target being drawn into (column-major 4x4), valid during render().
+    const float* getCurrentProjection() const;
+
+    // Counters since the last resetCounters().
+    unsigned int getDrawCallCount() const { return m_drawCalls; }
+    unsigned int getQuadCount() const { return m_quads; }
+    // The fill asked of GL: the area of every quad drawn, in pixels of the target it went to,
+    // clipped to the viewport (or scissor) by its bounding box. Software GL pays per pixel, so
+    // this divided by the frame's pixels is the frame's number of full-screen layers.
+    double getPixelCount() const { return m_pixels; }
+    void resetCounters() { m_drawCalls = 0; m_quads = 0; m_pixels = 0; }
+
+    // Sets the screen target (framebuffer 0, viewport and design projection) for this frame.
+    void beginFrame(const Color4F& clearColor);
+    // The screen drawn to, handed in by the director (not owned). Without one the screen is the
+    // current GL viewport, one unit a pixel.
+    void setView(View* view);
+
+private:
+    struct Impl;
+    Impl* m_impl;
+    unsigned int m_drawCalls = 0, m_quads = 0;
+    double m_pixels = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,48 @@
+// A GL texture holding premultiplied RGBA8888 pixels. Texture coordinates run from (0,0) at the
+// picture's top-left to (1,1) at its bottom-right (rows are uploaded top row first). Canvas
+// textures are the exception: GL fills them bottom row first, so canvases show them flipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "stage/base/ref.h"
+#include "stage/base/types.h"
+
+namespace stage {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+    bool initWithImage(Image* image);  // premultiplies if the image is not yet
+    bool initWithData(const uint8_t* rgbaPremultiplied, int width, int height);
+    // An empty texture (canvas storage).
+    bool initEmpty(int width, int height);
+    bool updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width, int height);
+    unsigned int getName() const { return m_name; }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return Size(float(m_width), float(m_height)); }
+    bool hasPremultipliedAlpha() const { return true; }
+    // Every pixel has full alpha, as far as the pixels handed to initWithData tell (updates can
+    // only take it away; canvases, drawn into by GL, never have it). The renderer draws such a
+    // picture at full opacity without blending: the same pixels, at a fraction of the cost.
+    bool isOpaque() const { return m_opaque; }
+    void setAntiAliasTexParameters();  // linear
+    void setAliasTexParameters();      // nearest
+    bool isAntiAliased() const { return m_linear; }
+    const std::string& getPath() const { return m_path; }
+    void setPath(const std::string& p) { m_path = p; }
+
+private:
+    unsigned int m_name = 0;
+    int m_width = 0, m_height = 0;
+    bool m_linear = true;
+    bool m_opaque = false;
+    std::string m_path;
+};
+
+}  // namespace stage

@@ -1,0 +1,58 @@
+// Textures by full path. addImage resolves the name through FileUtils, decodes once and
+// returns the cached texture afterwards. A missing, truncated or non-picture file logs one
+// line naming it and returns null (and is not retried every frame: the failure is remembered
+// until removeAllTextures).
+// Pictures nothing else holds any more are released by trim(): the director calls it between
+// frames, after every scene change and whenever pictures were added while the cache holds more
+// than its budget, so a long game keeps what it shows plus at most a budget of pictures it may
+// want again, not every picture it ever showed.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "stage/base/ref_ptr.h"
+
+namespace stage {
+
+class Image;
+class Texture2D;
+
+class TextureCache {
+public:
+    TextureCache();
+    // Out of line so that owners need not include texture2d.h.
+    ~TextureCache();
+    Texture2D* addImage(const std::string& name);
+    Texture2D* addImage(Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& name);
+    // Drops textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return m_textures.size(); }
+    // Pixel bytes of the cached pictures (4 per pixel), used or not.
+    size_t getBytes() const { return m_bytes; }
+
+    // Drops the pictures only the cache holds: always when `always`, else only if pictures were
+    // added since the last trim and the cache holds more than its budget. Call it only where
+    // no caller keeps a picture it looked up without taking a reference (between frames).
+    void trim(bool always);
+    void setBudget(size_t bytes) { m_budget = bytes; }
+    size_t getBudget() const { return m_budget; }
+    static constexpr size_t kDefaultBudget = size_t(32) << 20;
+
+private:
+    using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;
+    void insert(const std::string& key, const RefPtr<Texture2D>& texture);
+    Map::iterator erase(Map::iterator it);
+    Map m_textures;
+    std::unordered_set<std::string> m_failed;
+    size_t m_bytes = 0;
+    size_t m_budget = kDefaultBudget;
+    bool m_addedSinceTrim = false;
+};
+
+}  // namespace stage

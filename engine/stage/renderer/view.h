@@ -1,0 +1,34 @@
+// The screen the game is shown on, as the layers below the application see it: its size in
+// pixels, the design resolution laid onto it, and the two things a frame asks of it (poll the
+// input, present the drawn frame). The application makes the real one (app/gl_view.h) and hands
+// it to the director, which hands it to the renderer; neither reaches up for it.
+// It does NOT draw: the renderer sets the viewport it reports.
+#pragma once
+
+#include "stage/base/ref.h"
+#include "stage/base/types.h"
+
+namespace stage {
+
+class View : public Ref {
+public:
+    // The whole drawable area, in pixels.
+    virtual Size getFrameSize() const = 0;
+    // The design resolution; zero when none has been set (then one unit is one pixel).
+    virtual Size getDesignResolutionSize() const = 0;
+    // The part of the design area on screen, and where it starts, in design units.
+    virtual Size getVisibleSize() const = 0;
+    virtual Vec2 getVisibleOrigin() const = 0;
+    // Where the design area lies on the frame, in pixels with (0,0) at the bottom left; an empty
+    // rectangle means the whole frame.
+    virtual Rect getViewportInPixels() const = 0;
+    // Offscreen views present without waiting for a display, so the loop must pace itself.
+    virtual bool isHeadless() const = 0;
+
+    // Reads the input that arrived since the last frame and hands it to the event dispatcher.
+    virtual void pollEvents() = 0;
+    // Shows the frame just drawn.
+    virtual void swapBuffers() = 0;
+};
+
+}  // namespace stage
