@@ -149,6 +149,20 @@ const steps = [
     const shown = await t.page.evaluate(() => document.getElementById('canvas').hidden && !document.getElementById('failed').hidden);
     if (!shown) throw new Error('the page does not show the line in place of the game');
   }],
+  ['a landscape tablet gets the portrait frame with bars, at its pixel ratio, and taps land', async (t) => {
+    await t.page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await openGame(t);
+    const c = await t.canvas();
+    if (Math.abs(c.width / c.height - 3 / 4) > 0.01 || c.height !== 768)
+      throw new Error('the frame is ' + c.width + 'x' + c.height + ' on a 1024x768 screen');
+    if (c.pixelWidth !== 2 * c.width || c.pixelHeight !== 2 * c.height)
+      throw new Error('the frame has ' + c.pixelWidth + 'x' + c.pixelHeight + ' pixels for ' + c.width + 'x' + c.height);
+    const screen = await t.decode(await t.page.screenshot(), 'image/png', { x: 0.01, y: 0.5, width: 0.01, height: 0.01 });
+    const [r, g, b] = screen.pixels;
+    if (Math.abs(r - 0xf7) + Math.abs(g - 0xd9) + Math.abs(b - 0xe6) > 6)
+      throw new Error('the bar beside the frame is rgb(' + r + ',' + g + ',' + b + ')');
+    await showHand(t);
+  }],
   ...['glimmerly.data', 'glimmerly.wasm'].map((file, i) => [
     file + ' that cannot be downloaded gives one clear line, not a black canvas', async (t) => {
       if (i === 0) {
