@@ -62,16 +62,6 @@ void quietLog() {
     if (!std::getenv("GLIMMERLY_BENCH_LOG")) setLogHook([](const std::string&) {});
 }
 
-template <typename T>
-T* runningLayer() {
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return nullptr;
-    for (Node* child : running->getChildren()) {
-        if (T* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::string assetsRoot() {
@@ -116,6 +106,8 @@ GameBench::GameBench(int width, int height) {
     d->setFixedDeltaTime(kFrameTime);
     d->setAnimationInterval(kFrameTime);
     d->setClearColor(Color4F(0, 0, 0, 1));
+    // The frame figures time drawing: every frame is drawn, changed or not.
+    d->setSkipUnchangedFrames(false);
     d->getEventDispatcher()->setEnabled(true);
 
     FileUtils* files = FileUtils::getInstance();
@@ -139,6 +131,7 @@ GameBench::~GameBench() {
         d->reset();
     }
     SystemFunctionManager::getInstance()->unregisterPlatform(&scratchPlatform());
+    d->setSkipUnchangedFrames(true);
     d->setOpenGLView(m_previousView);
     if (m_previousView) {
         m_previousView->makeCurrent();

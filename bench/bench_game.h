@@ -25,6 +25,17 @@ std::string assetsRoot();
 // A headless view of that size, made on first use and kept to the end of the process.
 stage::GLView* viewOfSize(int width, int height);
 
+// The running scene's layer of type T, or null.
+template <typename T>
+T* runningLayer() {
+    stage::Scene* running = stage::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (stage::Node* child : running->getChildren()) {
+        if (T* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
 class GameBench {
 public:
     GameBench(int width, int height);

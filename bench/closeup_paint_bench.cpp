@@ -1,11 +1,10 @@
 // The painting figures through the real close-up: the make screen, finger 1 in close-up, gel
 // polish chosen from the category list, at a phone's frame size.
 // - BM_PaintStroke/closeup/<size>: a finger stroke of 64 touch points over the nail through the
-//   view's touch input (the polish canvas's own listener paints each dab and executes it on its
-//   own), then one frame of the close-up and glFinish.
+//   view's touch input (the polish canvas's own listener queues each dab; the frame executes
+//   them), then one frame of the close-up and glFinish.
 // - BM_PaintStrokeRawGL/closeup/<size>: the same dabs into the same canvas with the same
-//   fragment shader, textures and uniform values, in one raw GL draw (the dab offset passed per
-//   vertex), then the same frame: the limit.
+//   shaders, textures and uniform values, in one raw GL draw, then the same frame: the limit.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -82,10 +81,12 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     stage::Renderer* renderer = game.director()->getRenderer();
 
     // One stroke outside the timing to check that every dab really draws.
+    renderer->render();
     renderer->resetCounters();
     game.stroke(path);
-    if (renderer->getDrawCallCount() != dabs) {
-        state.SkipWithError("the stroke did not paint one draw per dab");
+    renderer->render();
+    if (renderer->getQuadCount() != dabs) {
+        state.SkipWithError("the stroke did not paint a quad per dab");
         return;
     }
     game.frame();
@@ -105,24 +106,6 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
 
 namespace {
 
-const char* const kRawDabVertex = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-attribute vec2 a_offset;
-uniform mat4 u_PMatrix;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-varying vec2 v_texCoord_target;
-void main()
-{
-    gl_Position = u_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-    v_texCoord_target = a_offset;
-}
-)";
-
 GLuint compile(GLenum kind, const std::string& source) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -132,7 +115,7 @@ GLuint compile(GLenum kind, const std::string& source) {
 }
 
 struct RawVertex {
-    float x, y, u, v, ox, oy;
+    float x, y, u, v;
 };
 
 // Copies a float or int uniform's value from the painter's program into ours.
@@ -175,18 +158,15 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
         return;
     }
 
-    // The painter's own fragment shader with the offset arriving per vertex.
-    std::string fragment = ScribbleShaders::kShapeFragment;
-    const std::string uniformLine = "uniform vec2 v_texCoord_target;";
-    fragment.replace(fragment.find(uniformLine), uniformLine.size(), "varying vec2 v_texCoord_target;");
+    // The painter's own shaders.
     GLuint program = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, kRawDabVertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint vs = compile(GL_VERTEX_SHADER, ScribbleShaders::kPainterVertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, ScribbleShaders::kShapeFragment);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_color");
     glBindAttribLocation(program, 2, "a_texCoord");
-    glBindAttribLocation(program, 3, "a_offset");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -212,6 +192,7 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
     copyUniform(real, program, "v_texSize_shape", GL_FLOAT_VEC2);
     copyUniform(real, program, "v_color_target", GL_FLOAT_VEC4);
     copyUniform(real, program, "v_taret_type_color", GL_INT);
+    copyUniform(real, program, "v_targetOrigin", GL_FLOAT_VEC2);
     const GLuint brushTexture = brush->getTexture()->getName();
     const GLuint targetTexture = painter->Scribble::getTarget()->getTexture()->getName();
     const GLuint shapeTexture = painter->getShape()->getTexture()->getName();
@@ -219,10 +200,7 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
     GLuint vbo = 0;
     glGenBuffers(1, &vbo);
 
-    // The brush quad and the target offset of each dab, as the painter computes them.
-    stage::Sprite* frame = painter->getTarget();
-    const float gx = frame->getPositionX(), gy = frame->getPositionY();
-    const float gw = frame->getContentSize().width, gh = frame->getContentSize().height;
+    // The brush quad of each dab, as the painter lays it.
     const float bw = brush->getContentSize().width, bh = brush->getContentSize().height;
     const float hw = bw * std::fabs(brush->getScaleX()) / 2, hh = bh * std::fabs(brush->getScaleY()) / 2;
     std::vector<RawVertex> vertices;
@@ -232,11 +210,9 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
         const Clock::time_point start = Clock::now();
         vertices.clear();
         for (const stage::Vec2& q : dabs) {
-            const float ox = (q.x - gx) + gw / 2 - bw / 2;
-            const float oy = gh - ((q.y - gy) + gh / 2 + bh / 2);
             const float x0 = q.x - hw, x1 = q.x + hw, y0 = q.y - hh, y1 = q.y + hh;
-            const RawVertex tl{x0, y1, 0, 0, ox, oy}, bl{x0, y0, 0, 1, ox, oy};
-            const RawVertex tr{x1, y1, 1, 0, ox, oy}, br{x1, y0, 1, 1, ox, oy};
+            const RawVertex tl{x0, y1, 0, 0}, bl{x0, y0, 0, 1};
+            const RawVertex tr{x1, y1, 1, 0}, br{x1, y0, 1, 1};
             for (const RawVertex& v : {tl, bl, tr, br, tr, bl}) vertices.push_back(v);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, canvas->getFramebuffer());
@@ -262,10 +238,7 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, ox)));
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        glDisableVertexAttribArray(3);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         game.frame();
         glFinish();

@@ -24,6 +24,7 @@
 #include "frame_stats.h"
 #include "raw_layers.h"
 #include "stage.h"
+#include "stage/renderer/render_target.h"
 
 namespace bench {
 
@@ -126,6 +127,9 @@ void runFrames(benchmark::State& state, const ViewSetup& setup, int width, int h
     state.counters["draws"] = draws;
     state.counters["allocs_per_frame"] = n > 0 ? double(allocations) / n : 0;
     state.counters["allocs_worst"] = double(worstAllocations);
+    // What the view keeps in graphics memory: cached pictures and live canvases.
+    state.counters["texture_cache_mib"] = double(game.director()->getTextureCache()->getBytes()) / (1 << 20);
+    state.counters["canvas_mib"] = double(stage::RenderTarget::getLiveBytes()) / (1 << 20);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // One finger stroke of polish on a nail, headless, two ways:
 // - BM_PaintStroke: through the nail's polish canvas (ScrribbleTouchShapeNode) as real touches
-//   arrive, one begin, 62 moves of 8 units and one end with the 32-unit brush: 64 dabs, each
-//   executed on its own so that it draws with its own offset;
-// - BM_PaintStrokeRawGL: the same 64 dabs with the same fragment shader in one raw GL draw,
-//   the offset passed as a vertex attribute: the limit;
-// - BM_PaintStrokeRawGLPerDab: the same 64 dabs in raw GL as one draw each with the offset set
-//   as a uniform before each, as the painting code draws them: the driver's own cost of that.
+//   arrive, one begin, 62 moves of 8 units and one end with the 32-unit brush: 64 dabs, queued
+//   as they arrive and executed with the frame;
+// - BM_PaintStrokeRawGL: the same 64 dabs with the same shaders in one raw GL draw: the limit;
+// - BM_PaintStrokeRawGLPerDab: the same 64 dabs in raw GL as one draw each, the uniforms set
+//   again before each: the driver's own cost of a draw per dab, as painting once drew.
 // Both then draw the nail on a 640 x 960 frame and wait for the pixels with glFinish.
 #include <SDL.h>
 #include <GLES2/gl2.h>
@@ -13,7 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,11 +211,13 @@ void BM_PaintStroke(benchmark::State& state)
     Renderer* renderer = Director::getInstance()->getRenderer();
 
     // One stroke outside the timing to check that the dabs really land.
+    renderer->render();
     renderer->resetCounters();
     strokeThroughTouches(dispatcher, path);
-    const unsigned int dabs = renderer->getDrawCallCount();
+    renderer->render();
+    const unsigned int dabs = renderer->getQuadCount();
     if (dabs != dabPoints(path).size()) {
-        state.SkipWithError("the stroke did not paint one draw per dab");
+        state.SkipWithError("the stroke did not paint a quad per dab");
         return;
     }
 
@@ -229,24 +229,6 @@ void BM_PaintStroke(benchmark::State& state)
     Director::getInstance()->reset();
     AutoreleasePool::getInstance()->clear();
 }
-
-const char* const kRawDabVertex = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-attribute vec2 a_offset;
-uniform mat4 u_PMatrix;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-varying vec2 v_texCoord_target;
-void main()
-{
-    gl_Position = u_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-    v_texCoord_target = a_offset;
-}
-)";
 
 GLuint compile(GLenum kind, const std::string& source)
 {
@@ -260,11 +242,10 @@ GLuint compile(GLenum kind, const std::string& source)
 struct RawVertex {
     float x, y;
     float u, v;
-    float ox, oy;
 };
 
-// perDab: the same dabs as one draw each, the offset set as the uniform before each draw, as
-// the painting code must: the driver's own cost of a draw per dab, with no engine in between.
+// perDab: the same dabs as one draw each, the uniforms set again before each draw: the driver's
+// own cost of a draw per dab, with no engine in between.
 void paintStrokeRawGL(benchmark::State& state, bool perDab)
 {
     if (!benchView()) {
@@ -280,24 +261,13 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
         return;
     }
 
-    // The nail's own shape shader, with the dab offset arriving per vertex instead of per draw.
-    std::string fragment = ScribbleShaders::kShapeFragment;
-    std::string vertex = kRawDabVertex;
-    if (perDab) {
-        for (const char* line : {"attribute vec2 a_offset;", "varying vec2 v_texCoord_target;",
-                                 "v_texCoord_target = a_offset;"})
-            vertex.erase(vertex.find(line), std::strlen(line));
-    } else {
-        const std::string uniformLine = "uniform vec2 v_texCoord_target;";
-        fragment.replace(fragment.find(uniformLine), uniformLine.size(), "varying vec2 v_texCoord_target;");
-    }
+    // The nail's own painter shaders.
     GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
+    glAttachShader(program, compile(GL_VERTEX_SHADER, ScribbleShaders::kPainterVertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, ScribbleShaders::kShapeFragment));
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_color");
     glBindAttribLocation(program, 2, "a_texCoord");
-    glBindAttribLocation(program, 3, "a_offset");
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -324,6 +294,9 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
     glUniform1f(glGetUniformLocation(program, "f_alpha_value_brush"), 0);
     glUniform1i(glGetUniformLocation(program, "v_solid_brush"), 1);
     glUniform1i(glGetUniformLocation(program, "v_taret_type_color"), 0);
+    // The shape lies exactly on the canvas: its top-left corner is the canvas's.
+    const GLint origin = glGetUniformLocation(program, "v_targetOrigin");
+    glUniform2f(origin, 0, float(kNailH));
     GLuint vbo = 0;
     glGenBuffers(1, &vbo);
 
@@ -331,15 +304,14 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
     std::vector<RawVertex> vertices;
     vertices.reserve(dabs.size() * 6);
     for (auto _ : state) {
-        // Laid out per stroke, as the touch path computes each dab's place and offset.
+        // Laid out per stroke, as the touch path computes each dab's place.
         vertices.clear();
         for (const Vec2& point : dabs) {
             const Vec2 q = point - kCanvasOrigin;
-            const float ox = q.x - kBrush / 2.0f, oy = float(kNailH) - (q.y + kBrush / 2.0f);
             const float x0 = q.x - kBrush / 2.0f, x1 = q.x + kBrush / 2.0f;
             const float y0 = q.y - kBrush / 2.0f, y1 = q.y + kBrush / 2.0f;
-            const RawVertex tl{x0, y1, 0, 0, ox, oy}, bl{x0, y0, 0, 1, ox, oy};
-            const RawVertex tr{x1, y1, 1, 0, ox, oy}, br{x1, y0, 1, 1, ox, oy};
+            const RawVertex tl{x0, y1, 0, 0}, bl{x0, y0, 0, 1};
+            const RawVertex tr{x1, y1, 1, 0}, br{x1, y0, 1, 1};
             for (const RawVertex& v : {tl, bl, tr, br, tr, bl})
                 vertices.push_back(v);
         }
@@ -366,18 +338,14 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, ox)));
         if (perDab) {
-            const GLint offset = glGetUniformLocation(program, "v_texCoord_target");
             for (size_t i = 0; i < dabs.size(); ++i) {
-                glUniform2f(offset, vertices[i * 6].ox, vertices[i * 6].oy);
+                glUniform2f(origin, 0, float(kNailH));
                 glDrawArrays(GL_TRIANGLES, GLint(i * 6), 6);
             }
         } else {
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
         }
-        glDisableVertexAttribArray(3);
         nail.composite();
     }
     state.counters["dabs"] = double(dabs.size());

@@ -10,6 +10,8 @@ namespace {
 constexpr int kFrames = 480;         // eight seconds of play per view
 constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
+constexpr int kIdleSeconds = 5;
+constexpr int kOpenings = 10;
 
 struct FrameSize {
     int width, height;
@@ -38,6 +40,12 @@ const bool registered = [] {
         }
         if (size.photo) {
             add("BM_PhotoSave/" + name, kPhotos, [w, h](benchmark::State& state) { photoSave(state, w, h); });
+            for (const std::string& screen : screenOpenings()) {
+                add("BM_ScreenOpen/" + screen + "/" + name, kOpenings,
+                    [screen, w, h](benchmark::State& state) { screenOpen(state, screen, w, h); });
+            }
+            add("BM_IdleSecond/hand/" + name, kIdleSeconds,
+                [w, h](benchmark::State& state) { idleSecond(state, w, h); });
         }
     }
     return true;

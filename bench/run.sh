@@ -55,6 +55,19 @@ if (( repetitions > 1 )); then
 fi
 "$bench" "${gbench_args[@]}" >&2
 
+# The frame figures again with the GL driver held to two rasterizer threads, as on a two-core
+# machine or a cheap tablet.
+echo "== frame figures with two rasterizer threads" >&2
+two_args=(--benchmark_filter="^BM_Frame/" --benchmark_out="$scratch/gbench-2threads.json" --benchmark_out_format=json)
+if (( repetitions > 1 )); then
+    two_args+=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true)
+fi
+if [[ "$filter" == "." || "BM_Frame/" =~ $filter ]]; then
+    LP_NUM_THREADS=2 "$bench" "${two_args[@]}" >&2
+else
+    echo '{}' > "$scratch/gbench-2threads.json"
+fi
+
 # Each start-up run plays one frame and then marks it in the log.
 printf 'frames 1\nlog first frame\nquit\n' > "$scratch/first-frame.script"
 game_args=(--headless --size 720x1280 --data "$scratch/data" --photos "$scratch/photos")

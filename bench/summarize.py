@@ -21,13 +21,17 @@ SPRITES_VS_RAW = 1.15
 SAME_DRAWS_RATIO = 1.15     # the engine against raw GL issuing the same draws
 SPRITES_VS_SDL = 0.9
 STARTUP_MS = 250.0
-MAKEOVER_MIB = 200.0
-SOAK_MIB = 300.0
+MAKEOVER_OVER_BARE_MIB = 100.0  # the makeover's peak RSS above a bare SDL + GL process's
+SOAK_OVER_MAKEOVER = 1.1         # a long soak's peak RSS against the makeover's
+GRAPHICS_MIB = 100.0             # cached pictures and canvases of a view
+TWO_THREAD_BUDGET_MS = {"720x1280": FRAME_BUDGET_MS, "1080x1920": 33.0}
 PHOTO_MS = 30.0
 WEB_FPS_RATIO = 0.7         # the browser's frames per second against the native build's
 WEB_WASM_MB = 3.0
 WEB_WASM_GZIP_MB = 1.2
 WEB_FIRST_FRAME_MS = 5000.0  # page start to the first drawn frame, data package included
+SCREEN_OPEN_MS = 100.0    # the touch that asks for a screen to the first frame showing it
+IDLE_RATIO = 0.1           # an idle second of the hand view against a drawn one, in CPU time
 
 
 def load(path):
@@ -107,9 +111,12 @@ def counter(entry, key):
     return float(entry[key])
 
 
+FRAME_VIEWS = ("home", "hand", "closeup", "decorate", "show")
+FRAME_SIZES = ("720x1280", "1080x1920")
+
+
 def frame_figures(table, found):
-    views = ("home", "hand", "closeup", "decorate", "show")
-    names = [f"BM_Frame/{v}/{s}" for s in ("720x1280", "1080x1920") for v in views]
+    names = [f"BM_Frame/{v}/{s}" for s in FRAME_SIZES for v in FRAME_VIEWS]
     for name in names:
         entry = found.get(name)
         view, size = name.split("/")[1], name.split("/")[2]
@@ -128,6 +135,28 @@ def frame_figures(table, found):
             table.add(f"{name}/allocs_per_frame", counter(entry, "allocs_worst"), 0,
                       ("==0", lambda v, l, r: v == 0), unit="count",
                       extra={"mean": counter(entry, "allocs_per_frame")})
+
+
+def two_thread_figures(table, found, two):
+    """The frame figures with two rasterizer threads, each beside its full-thread figure."""
+    for size in FRAME_SIZES:
+        for view in FRAME_VIEWS:
+            name = f"BM_Frame/{view}/{size}"
+            entry, full = two.get(name), found.get(name)
+            table.add(f"{name}/2threads/p99", counter(entry, "p99_ms"), counter(entry, "limit_p99_ms"),
+                      ratio_at_most(FRAME_RATIO), extra={"all_threads_p99": counter(full, "p99_ms")})
+            budget = TWO_THREAD_BUDGET_MS[size]
+            table.add(f"{name}/2threads/p99_budget", counter(entry, "p99_ms"), budget, below(f"{budget:.1f}ms"))
+
+
+def graphics_memory_figures(table, found):
+    for size in FRAME_SIZES:
+        entry = found.get(f"BM_Frame/decorate/{size}")
+        textures, canvases = counter(entry, "texture_cache_mib"), counter(entry, "canvas_mib")
+        total = None if textures is None or canvases is None else textures + canvases
+        table.add(f"Memory/pictures_and_canvases/decorate/{size}", total, GRAPHICS_MIB,
+                  below(f"{GRAPHICS_MIB:g}MiB"), unit="MiB",
+                  extra={"texture_cache_mib": textures, "canvas_mib": canvases})
 
 
 def time_of(entry):
@@ -154,6 +183,19 @@ def photo_figures(table, found):
     entry = found.get("BM_PhotoSave/1080x1920")
     table.add("BM_PhotoSave/1080x1920/p50", counter(entry, "p50_ms"), PHOTO_MS, below(f"{PHOTO_MS:g}ms"),
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
+
+
+def screen_open_figures(table, found):
+    for screen in ("play", "nail", "jewellery", "next"):
+        entry = found.get(f"BM_ScreenOpen/{screen}/1080x1920")
+        table.add(f"BM_ScreenOpen/{screen}/1080x1920/p99", counter(entry, "p99_ms"), SCREEN_OPEN_MS,
+                  below(f"{SCREEN_OPEN_MS:g}ms"), extra={"p50": counter(entry, "p50_ms"), "frames": counter(entry, "frames")})
+
+
+def idle_figures(table, found):
+    entry = found.get("BM_IdleSecond/hand/1080x1920")
+    table.add("BM_IdleSecond/hand/1080x1920/cpu", counter(entry, "idle_cpu_ms"), counter(entry, "drawn_cpu_ms"),
+              ratio_at_most(IDLE_RATIO), extra={"skipped_share": counter(entry, "skipped_share")})
 
 
 def sprite_figures(table, found):
@@ -187,16 +229,23 @@ def startup_figures(table, scratch):
               below(f"{STARTUP_MS:g}ms"), extra={"runs": home.get("marker_ms"), "bare_ms": bare_ms})
 
 
+def mib(kib):
+    return None if kib is None else kib / 1024
+
+
 def memory_figures(table, scratch, soak_events):
-    makeover = load(os.path.join(scratch, "makeover.json"))
-    rss = median_of(makeover, "maxrss_kib")
-    table.add("Memory/peak_rss_makeover", None if rss is None else rss / 1024, MAKEOVER_MIB,
-              below(f"{MAKEOVER_MIB:g}MiB"), unit="MiB")
+    # The bare SDL + GL process of the start-up figures, at the same frame size: what the
+    # libraries and the GL driver cost before the game holds anything.
+    bare = mib(median_of(load(os.path.join(scratch, "startup-bare.json")), "maxrss_kib"))
+    makeover = mib(median_of(load(os.path.join(scratch, "makeover.json")), "maxrss_kib"))
+    table.add("Memory/peak_rss_makeover", makeover, None if bare is None else bare + MAKEOVER_OVER_BARE_MIB,
+              (f"<=bare+{MAKEOVER_OVER_BARE_MIB:g}MiB", lambda v, l, r: v <= l), unit="MiB",
+              extra={"bare_mib": bare})
     if soak_events > 0:
         soak = load(os.path.join(scratch, "soak.json"))
-        rss = median_of(soak, "maxrss_kib")
-        table.add(f"Memory/peak_rss_soak_{soak_events}", None if rss is None else rss / 1024, SOAK_MIB,
-                  below(f"{SOAK_MIB:g}MiB"), unit="MiB", extra={"exit_ms": median_of(soak, "exit_ms")})
+        rss = mib(median_of(soak, "maxrss_kib"))
+        table.add(f"Memory/peak_rss_soak_{soak_events}", rss, makeover,
+                  ratio_at_most(SOAK_OVER_MAKEOVER), unit="MiB", extra={"exit_ms": median_of(soak, "exit_ms")})
 
 
 def ratio_at_least(r):
@@ -242,10 +291,15 @@ def main():
 
     gbench = load(os.path.join(args.scratch, "gbench.json"))
     found = benchmarks(gbench)
+    two = benchmarks(load(os.path.join(args.scratch, "gbench-2threads.json")))
     table = Table()
     frame_figures(table, found)
+    two_thread_figures(table, found, two)
+    graphics_memory_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    idle_figures(table, found)
+    screen_open_figures(table, found)
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)

@@ -25,6 +25,7 @@ function timeFrameCallbacks() {
 // Frames the browser drew in MEASURE_MS, and the page thread's milliseconds per frame; the game
 // draws in its frame callback, so a slow game frame lowers the count.
 async function framesPerSecond(t) {
+  await t.page.evaluate(() => Module.ccall('glimmerly_draw_every_frame', null, [], []));
   await sleep(500);
   return t.page.evaluate((ms) => new Promise((resolve) => {
     let frames = 0;

@@ -117,6 +117,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerly_locate(const char* target)
     return answer.c_str();
 }
 
+// Every frame is drawn, changed or not (the game normally leaves an unchanged frame standing),
+// so the benchmark's frame rate measures drawing, as the native frame benchmark does.
+extern "C" EMSCRIPTEN_KEEPALIVE void glimmerly_draw_every_frame() {
+    stage::Director::getInstance()->setSkipUnchangedFrames(false);
+}
+
 int main() {
     stage::log("main: Glimmerly %s web entry", GLIMMERLY_VERSION);
     web::loadStorage(start);

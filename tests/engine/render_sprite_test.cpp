@@ -143,6 +143,7 @@ TEST_F(RenderTest, ConsecutiveQuadsBatchOnlyWithEqualProgramAndBlend) {
         scene()->addChild(s);
     }
     frame()->release();
+    director()->setSkipUnchangedFrames(false);  // the same frame again, drawn to be counted
     renderer()->resetCounters();
     frame()->release();
     // Runs: [0,1] [2] [3] [4,5].

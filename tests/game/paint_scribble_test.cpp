@@ -97,6 +97,31 @@ TEST_F(PainterTest, SegmentDabsAreAQuarterBrushApartEachShowingTheTargetUnderIt)
     EXPECT_EQ(canvas.countPainted(0, 0, kSize, kSize), 3) << "only the three dabs of the segment";
 }
 
+// Dabs wait in the renderer's queue and share one draw; a change of target in between executes
+// the waiting ones first, so each keeps the colours it was painted with.
+TEST_F(PainterTest, QueuedDabsShareADrawAndKeepTheirTargetWhenItChanges)
+{
+    useBrush(dotBrush());
+    useTarget([](int x, int) { return Color4B(uint8_t(4 * x), 0, 0, 255); });
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->render();
+    renderer->resetCounters();
+    for (int x = 10; x <= 26; x += 8)
+        node->paint(world(float(x), 20));  // three separate touches, one dab each
+    renderer->render();
+    EXPECT_EQ(renderer->getDrawCallCount(), 1u) << "the dabs of one target batch into one draw";
+
+    node->paint(world(10, 40));
+    useTarget([](int, int) { return kBlue; });
+    node->paint(world(30, 40));
+    CanvasPixels canvas(node->getCanvas());
+    ASSERT_TRUE(canvas.ok());
+    for (int x : {10, 18, 26})
+        EXPECT_TRUE(colorNear(canvas.at(x, 20), Color4B(uint8_t(4 * x), 0, 0, 255))) << "dab at " << x;
+    EXPECT_TRUE(colorNear(canvas.at(10, 40), Color4B(40, 0, 0, 255))) << "painted before the change";
+    EXPECT_TRUE(colorNear(canvas.at(30, 40), kBlue)) << "painted after the change";
+}
+
 TEST_F(PainterTest, NarrowBrushPaintsEveryUnitAndEnds)
 {
     // Two units wide: a quarter of that is no whole step, so the step becomes one.

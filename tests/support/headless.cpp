@@ -96,6 +96,7 @@ void HeadlessTest::SetUp() {
     d->setFixedDeltaTime(kFrameTime);
     d->setAnimationInterval(kFrameTime);
     d->setClearColor(stage::Color4F(0, 0, 0, 1));
+    d->setSkipUnchangedFrames(true);
     d->getEventDispatcher()->setEnabled(true);
     stage::Application::clearOverrides();
 

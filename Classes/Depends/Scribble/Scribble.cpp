@@ -33,7 +33,7 @@ GLProgram* Scribble::program() const
 
 GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& key)
 {
-    GLProgram* program = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
+    GLProgram* program = GLProgram::createWithSources(ScribbleShaders::kPainterVertex,
                                                       fragmentSource, key);
     checkGLError(__FILE__, "loadShader", __LINE__);
     // The cache entry is only there for whoever looks programs up by key; the painter keeps
@@ -101,6 +101,7 @@ void Scribble::setBrushTexture()
     GLProgram* shader = program();
     if (!shader)
         return;
+    flushDabs();
     shader->setUniformVec2("v_texSize_brush",
                            Vec2(m_pBrush->getContentSize().width, m_pBrush->getContentSize().height));
     shader->setUniformTexture("s_texture_brush", m_pBrush->getTexture());
@@ -110,6 +111,7 @@ void Scribble::setBrushAlphaTestValue(float value)
 {
     if (value > 1.0f || value < 0.0f)
         log("%s", kAlphaRangeMessage);
+    flushDabs();
     if (GLProgram* shader = program())
         shader->setUniformFloat("f_alpha_value_brush", value);
 }
@@ -119,6 +121,7 @@ void Scribble::setTargetTexture(Sprite* target)
     GLProgram* shader = program();
     if (!target || !shader)
         return;
+    flushDabs();
     const Size& size = target->getContentSize();
     shader->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
     shader->setUniformTexture("s_texture_target", target->getTexture());
@@ -128,6 +131,7 @@ void Scribble::setTargetAlphaTestValue(float value)
 {
     if (value > 1.0f || value < 0.0f)
         log("%s", kAlphaRangeMessage);
+    flushDabs();
     if (GLProgram* shader = program())
         shader->setUniformFloat("f_alpha_value_target", value);
 }
@@ -138,13 +142,14 @@ void Scribble::setTargetSolid(bool solid, float rate)
         m_pBrush->setBlendFunc({blend::ZERO, blend::ZERO});
     else
         m_pBrush->setBlendFunc({blend::ZERO, blend::SRC_ALPHA});
+    flushDabs();
     if (GLProgram* shader = program()) {
         shader->setUniformInt("v_solid_brush", solid ? 1 : 0);
         shader->setUniformFloat("v_solid_rate", rate);
     }
 }
 
-void Scribble::setPaintPosition(const Vec2& p)
+void Scribble::setPaintPosition(const Vec2&)
 {
     Sprite* frame = getTarget();
     GLProgram* shader = program();
@@ -152,12 +157,25 @@ void Scribble::setPaintPosition(const Vec2& p)
         return;
     const double gx = frame->getPositionX(), gy = frame->getPositionY();
     const double gw = frame->getContentSize().width, gh = frame->getContentSize().height;
-    const double bw = m_pBrush->getContentSize().width, bh = m_pBrush->getContentSize().height;
-    // The brush picture's top-left corner measured from the frame picture's top-left corner,
-    // y downwards, with both pictures centred on their positions.
-    const double x = (p.x - gx) + gw / 2 - bw / 2;
-    const double y = gh - ((p.y - gy) + gh / 2 + bh / 2);
-    shader->setUniformVec2("v_texCoord_target", Vec2(float(x), float(y)));
+    // The brush picture's top-left corner measured from the frame picture's top-left corner, y
+    // downwards, for a bw x bh brush centred on p, is origin + (p.x - bw/2, -p.y - bh/2): the
+    // shader adds each pixel's own canvas place to the origin, so every dab on this frame
+    // shares it, wherever it lies.
+    const Vec2 origin(float(gw / 2 - gx), float(gh / 2 + gy));
+    // While dabs are queued the program holds m_origin; they must run before it changes.
+    if (m_dabsQueued && origin == m_origin)
+        return;
+    flushDabs();
+    m_origin = origin;
+    shader->setUniformVec2("v_targetOrigin", origin);
+}
+
+void Scribble::flushDabs()
+{
+    if (!m_dabsQueued)
+        return;
+    m_dabsQueued = false;
+    Director::getInstance()->getRenderer()->render();
 }
 
 std::vector<Vec2> Scribble::interpolate(const Vec2& a, const Vec2& b, float step)
@@ -195,15 +213,20 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
         return;
     Sprite* picture = canvas->getSprite();
     const Rect bounds(Vec2::ZERO, picture->getContentSize());
+    Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Vec2& point : points) {
         const Vec2 q = picture->convertToNodeSpace(point);
         if (!bounds.containsPoint(q))
             continue;
         setPaintPosition(q);
         m_pBrush->setPosition(q);
-        // The offset uniform is read when the dab executes, so each dab must run before the
-        // next one changes it; queued dabs would all land with the last offset.
-        canvas->drawNow({m_pBrush.get()});
+        canvas->begin();
+        m_pBrush->visit(renderer);
+        canvas->end();
+        // Uniforms are read when a dab executes, and no dab depends on one of its own, so the
+        // dabs stay queued (the renderer batches them into one draw) until the frame is drawn,
+        // the canvas is read back, or this painter is about to change one of its uniforms.
+        m_dabsQueued = true;
     }
 }
 

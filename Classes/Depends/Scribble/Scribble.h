@@ -45,6 +45,8 @@ public:
     void setTargetAlphaTestValue(float value);
     void setTargetSolid(bool solid, float rate);
     // p in the canvas picture's coordinates; places the target under a brush centred on p.
+    // Dabs on the same target share what the shader is handed, so only a new target place
+    // changes it.
     void setPaintPosition(const stage::Vec2& p);
 
     // Points from a towards b, `step` apart; starts with a, never holds b, empty when the two
@@ -52,7 +54,8 @@ public:
     static std::vector<stage::Vec2> interpolate(const stage::Vec2& a, const stage::Vec2& b,
                                                 float step);
 
-    // Points are world coordinates. Each dab is executed before the next one moves the offset.
+    // Points are world coordinates. The dabs are queued; they are executed with the frame, by a
+    // read-back of the canvas, or before this painter next changes a uniform.
     void paint(stage::RenderTexture* canvas, const stage::Vec2& point);
     void paint(stage::RenderTexture* canvas, const stage::Vec2& from, const stage::Vec2& to);
     void paint(stage::RenderTexture* canvas, const std::vector<stage::Vec2>& points);
@@ -63,11 +66,16 @@ public:
 protected:
     // The program on the brush, or null before a shader was loaded.
     stage::GLProgram* program() const;
+    // Executes the queued dabs; called before any uniform of the painter's program changes,
+    // since queued dabs read uniforms only when they execute.
+    void flushDabs();
 
 private:
     stage::RefPtr<stage::Sprite> m_pBrush;
     BrushType m_eBrushType = kBrushPremultiplied;
     stage::RefPtr<stage::Sprite> m_pTarget;
+    stage::Vec2 m_origin;
+    bool m_dabsQueued = false;
 };
 
 // Gives the node and every descendant the program.

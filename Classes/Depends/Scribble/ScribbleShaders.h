@@ -1,10 +1,12 @@
-// The painters' fragment shaders, paired with the engine's standard sprite vertex shader without
-// a model-view matrix (it passes v_fragmentColor and v_texCoord on).
+// The painters' shaders: one vertex shader (the standard sprite one, which also passes each
+// pixel's canvas position on as v_canvasPos) and a fragment shader per painter.
 // Both are GLSL ES 1.00; the precision line is guarded so that desktop GL compilers, which do
 // not know it in older GLSL versions, accept the same text.
 #pragma once
 
 namespace ScribbleShaders {
+
+extern const char* const kPainterVertex;
 
 // Scribble: the brush's alpha lets the target picture through.
 extern const char* const kBrushFragment;

@@ -23,6 +23,7 @@ void ScribbleShape::setBrushShader()
 void ScribbleShape::setTarget(Sprite* target)
 {
     Scribble::setTarget(target);
+    flushDabs();
     if (GLProgram* shader = program())
         shader->setUniformInt("v_taret_type_color", 0);
 }
@@ -34,6 +35,7 @@ Sprite* ScribbleShape::getTarget() const
 
 void ScribbleShape::setTarget(const Color4F& color)
 {
+    flushDabs();
     if (GLProgram* shader = program()) {
         shader->setUniformVec4("v_color_target", color);
         shader->setUniformInt("v_taret_type_color", 1);
@@ -55,6 +57,7 @@ void ScribbleShape::setShapeTexture(Sprite* shape)
     GLProgram* shader = program();
     if (!shape || !shader)
         return;
+    flushDabs();
     const Size& size = shape->getContentSize();
     shader->setUniformVec2("v_texSize_shape", Vec2(size.width, size.height));
     shader->setUniformTexture("s_texture_shape", shape->getTexture());

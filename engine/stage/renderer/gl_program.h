@@ -7,6 +7,7 @@
 // v_fragmentColor and v_texCoord on; the sprite's own texture is bound to unit 0 as u_texture.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     void setUniformVec4(const std::string& name, const Color4F& value);
     // Binds the texture to its own unit (1, 2, ... in order of first use) when drawing.
     void setUniformTexture(const std::string& name, Texture2D* texture);
+
+    // Changes with every uniform value set and with the content of every texture bound to a
+    // sampler: what a draw with this program shows can only differ when this does.
+    uint64_t getDrawVersion() const;
 
     // Renderer side: make current, set the projection, send pending uniform values.
     void use();

@@ -3,6 +3,7 @@
 // It does NOT queue anything: drawing into it goes through Renderer::pushRenderTarget.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "stage/base/ref.h"
@@ -29,11 +30,15 @@ public:
     // Waits for the drawing already issued; the caller runs the renderer's queue first.
     void readPixels(uint8_t* out) const;
 
+    // The pixel and depth bytes of every target alive now (what canvases cost in memory).
+    static size_t getLiveBytes();
+
 private:
     RenderTarget() = default;
     RefPtr<Texture2D> m_texture;
     unsigned int m_fbo = 0, m_depthStencil = 0;
     int m_width = 0, m_height = 0;
+    size_t m_bytes = 0;  // counted in getLiveBytes() while the target lives
 };
 
 }  // namespace stage

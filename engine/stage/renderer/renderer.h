@@ -59,6 +59,10 @@ public:
     // Drops queued commands without drawing.
     void clearQueue();
     bool isQueueEmpty() const;
+    // A digest of what the queued commands would draw: the commands, their quads, the target
+    // and the content versions of every texture, program and canvas they use. Two queues with
+    // the same signature draw the same pixels (a queue with a custom command matches none).
+    uint64_t getQueueSignature() const;
 
     // Projection of the target being drawn into (column-major 4x4), valid during render().
     const float* getCurrentProjection() const;

@@ -34,6 +34,10 @@ public:
     void setAntiAliasTexParameters();  // linear
     void setAliasTexParameters();      // nearest
     bool isAntiAliased() const { return m_linear; }
+    // Counts every change of what sampling the texture gives (pixels, filtering, canvas drawing),
+    // so the renderer can tell an unchanged frame from a changed one.
+    uint64_t getContentVersion() const { return m_contentVersion; }
+    void markContentChanged();
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& p) { m_path = p; }
 
@@ -42,6 +46,7 @@ private:
     int m_width = 0, m_height = 0;
     bool m_linear = true;
     bool m_opaque = false;
+    uint64_t m_contentVersion = 0;
     std::string m_path;
 };
 

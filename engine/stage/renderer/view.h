@@ -29,6 +29,19 @@ public:
     virtual void pollEvents() = 0;
     // Shows the frame just drawn.
     virtual void swapBuffers() = 0;
+
+    // The shown picture was lost (the window was uncovered, resized or restored): the next
+    // frame must be drawn even when nothing in the scene changed. takeRedrawRequest answers
+    // true once per request.
+    void requestRedraw() { m_redrawRequested = true; }
+    bool takeRedrawRequest() {
+        const bool asked = m_redrawRequested;
+        m_redrawRequested = false;
+        return asked;
+    }
+
+private:
+    bool m_redrawRequested = false;
 };
 
 }  // namespace stage

@@ -45,6 +45,8 @@ Director::Director()
 }
 
 void Director::setView(View* view) {
+    // A new view shows nothing yet: its first frame is drawn whatever came before.
+    m_haveLastFrame = false;
     m_glView = nullptr;  // setOpenGLView names it again when this is the GL window
     if (view == m_view) return;
     if (view) view->retain();
@@ -212,6 +214,19 @@ void Director::drawScene() {
     if (!m_view) return;
     m_renderer->beginFrame(m_clearColor);
     if (m_running) m_running->visit(m_renderer, AffineTransform::IDENTITY);
+    // Nothing moved, changed or was painted since the last frame: the picture shown is already
+    // this one. Drawing it again would cost a tablet's battery the full frame.
+    const uint64_t signature = m_renderer->getQueueSignature();
+    const bool redrawAsked = m_view->takeRedrawRequest();
+    if (m_skipUnchangedFrames && m_haveLastFrame && !redrawAsked &&
+        signature == m_lastFrameSignature) {
+        m_renderer->clearQueue();
+        ++m_skippedFrames;
+        return;
+    }
+    m_lastFrameSignature = signature;
+    m_haveLastFrame = true;
+    ++m_drawnFrames;
     m_renderer->render();
     m_view->swapBuffers();
     // Presenting a headless frame does not wait for the GL driver, so a loop that runs as fast
@@ -228,6 +243,7 @@ void Director::resume() {
 }
 
 void Director::reset() {
+    m_haveLastFrame = false;
     m_eventDispatcher->cancelAllTouches();
     RefPtr<Scene> old = m_running;
     m_running = nullptr;

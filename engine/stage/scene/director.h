@@ -10,6 +10,7 @@
 // exits and cleans up the old top, then enters the new one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -86,6 +87,13 @@ public:
     Renderer* getRenderer() const { return m_renderer; }
     TextureCache* getTextureCache() const { return m_textureCache; }
 
+    // A frame whose drawing would be exactly the last one's is not drawn or presented again:
+    // the last picture stands (on by default; benchmarks of drawing turn it off).
+    void setSkipUnchangedFrames(bool skip) { m_skipUnchangedFrames = skip; }
+    bool getSkipUnchangedFrames() const { return m_skipUnchangedFrames; }
+    // Frames drawn and frames left standing since the start.
+    unsigned int getDrawnFrames() const { return m_drawnFrames; }
+    unsigned int getSkippedFrames() const { return m_skippedFrames; }
     // Clear colour of the screen at the start of each frame.
     void setClearColor(const Color4F& c) { m_clearColor = c; }
 
@@ -114,6 +122,10 @@ private:
     bool m_animating = true, m_paused = false, m_ended = false;
     double m_lastTime = -1;
     Color4F m_clearColor{0, 0, 0, 1};
+    bool m_skipUnchangedFrames = true;
+    bool m_haveLastFrame = false;
+    uint64_t m_lastFrameSignature = 0;
+    unsigned int m_drawnFrames = 0, m_skippedFrames = 0;
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;

@@ -217,6 +217,11 @@ void GLView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 enterForeground();
+                requestRedraw();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                requestRedraw();
                 break;
             default:
                 break;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stage/base/change_stamp.h"
 #include "stage/base/log.h"
 #include "stage/base/ref_ptr.h"
 #include "stage/renderer/texture2d.h"
@@ -99,12 +100,14 @@ struct GLProgram::State {
     GLint projectionLocation = -1;
     float projection[16] = {};
     bool projectionSent = false;
+    uint64_t valuesSet = 0;
 
     UniformValue* find(const std::string& name) {
         auto it = uniforms.find(name);
         return it == uniforms.end() ? nullptr : &it->second;
     }
     void markDirty(UniformValue* u) {
+        valuesSet = nextChangeStamp();
         if (!u->dirty) {
             u->dirty = true;
             pending.push_back(u);
@@ -229,7 +232,17 @@ void GLProgram::setUniformTexture(const std::string& name, Texture2D* texture) {
         u->i = u->unit;
         m_state->markDirty(u);
     }
+    if (u->texture.get() != texture) m_state->valuesSet = nextChangeStamp();
     u->texture = texture;
+}
+
+uint64_t GLProgram::getDrawVersion() const {
+    if (!m_state) return 0;
+    // Stamps never repeat, so the largest one changes whenever any of them does.
+    uint64_t version = m_state->valuesSet;
+    for (const UniformValue* u : m_state->samplers)
+        if (u->texture) version = std::max(version, u->texture->getContentVersion());
+    return version;
 }
 
 void GLProgram::use() {

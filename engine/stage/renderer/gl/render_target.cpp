@@ -13,6 +13,8 @@ namespace stage {
 
 namespace {
 
+size_t liveBytes = 0;
+
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return all && std::strstr(all, name) != nullptr;
@@ -67,10 +69,18 @@ RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
         target->release();
         return nullptr;
     }
+    // The colour texture, plus a depth and stencil buffer of the same size when there is one.
+    target->m_bytes = size_t(width) * size_t(height) * 4 * (depthStencil ? 2 : 1);
+    liveBytes += target->m_bytes;
     return target;
 }
 
+size_t RenderTarget::getLiveBytes() {
+    return liveBytes;
+}
+
 RenderTarget::~RenderTarget() {
+    liveBytes -= m_bytes;
     if (m_fbo) {
         GLuint fbo = m_fbo;
         glDeleteFramebuffers(1, &fbo);

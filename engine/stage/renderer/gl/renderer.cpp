@@ -124,6 +124,9 @@ struct Renderer::Impl {
     bool screenSet = false;
     View* view = nullptr;
     std::vector<Target> targets;  // pushed canvases, persisting across render() calls
+    // The canvases pushed by the queued commands so far, so that a pop knows what it closes.
+    std::vector<RefPtr<RenderTarget>> queuedTargets;
+    uint64_t customQueues = 0;  // queues with custom commands signed so far
 
     // GL objects, made on first use (the renderer exists before any GL context).
     GLuint vbo = 0, ibo = 0;
@@ -540,6 +543,19 @@ void Renderer::addCustom(const std::function<void()>& fn) {
 
 void Renderer::pushRenderTarget(RenderTarget* target) {
     if (!target) return;
+    Queue& q = m_impl->queue;
+    // Drawing into the canvas that was just closed reopens it instead: the dabs of a stroke,
+    // each drawn between its own begin and end, then batch into one draw.
+    if (!q.commands.empty() && q.commands.back().kind == Kind::PopTarget &&
+        q.commands.back().target == target) {
+        q.commands.pop_back();
+        m_impl->queuedTargets.emplace_back(target);
+        if (Texture2D* texture = target->getTexture()) texture->markContentChanged();
+        return;
+    }
+    m_impl->queuedTargets.emplace_back(target);
+    // Whatever is drawn into the canvas changes its picture for anything that shows it.
+    if (Texture2D* texture = target->getTexture()) texture->markContentChanged();
     Command c;
     c.kind = Kind::PushTarget;
     c.target = target;
@@ -550,6 +566,12 @@ void Renderer::pushRenderTarget(RenderTarget* target) {
 void Renderer::popRenderTarget() {
     Command c;
     c.kind = Kind::PopTarget;
+    // Only compared with the next push, never drawn into: the pop's own canvas, when known.
+    if (!m_impl->queuedTargets.empty()) {
+        c.target = m_impl->queuedTargets.back().get();
+        m_impl->queue.holds.emplace_back(c.target);
+        m_impl->queuedTargets.pop_back();
+    }
     m_impl->queue.commands.push_back(c);
 }
 
@@ -660,10 +682,72 @@ void Renderer::endFrame(bool waitWithoutFences) {
 
 void Renderer::clearQueue() {
     m_impl->queue.clear();
+    m_impl->queuedTargets.clear();
 }
 
 bool Renderer::isQueueEmpty() const {
     return m_impl->queue.empty();
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value: cheap, and a frame's queue is a few tens of KiB at most.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void value(const T& v) { bytes(&v, sizeof v); }
+};
+
+}  // namespace
+
+uint64_t Renderer::getQueueSignature() const {
+    const Queue& q = m_impl->queue;
+    Hasher hash;
+    // A custom command may draw anything: such a queue never matches another.
+    if (!q.customs.empty()) {
+        hash.value(++m_impl->customQueues);
+        return hash.h;
+    }
+    const Target& screen = m_impl->screen;
+    hash.value(screen.vx);
+    hash.value(screen.vy);
+    hash.value(screen.vw);
+    hash.value(screen.vh);
+    hash.bytes(screen.projection, sizeof screen.projection);
+    for (const Command& c : q.commands) {
+        hash.value(c.kind);
+        switch (c.kind) {
+        case Kind::Quads:
+            hash.value(c.texture);
+            hash.value(c.texture ? c.texture->getContentVersion() : uint64_t(0));
+            hash.value(c.program);
+            hash.value(c.program ? c.program->getDrawVersion() : 0ull);
+            hash.value(c.blend.src);
+            hash.value(c.blend.dst);
+            hash.bytes(&q.quads[c.first], sizeof(Quad) * c.count);
+            break;
+        case Kind::PushTarget:
+            hash.value(c.target);
+            hash.value(c.target && c.target->getTexture() ? c.target->getTexture()->getContentVersion()
+                                                          : uint64_t(0));
+            break;
+        case Kind::Clear:
+            hash.value(c.color);
+            break;
+        case Kind::PushScissor:
+            hash.value(c.rect);
+            break;
+        case Kind::PopTarget:
+        case Kind::PopScissor:
+        case Kind::Custom:
+            break;
+        }
+    }
+    return hash.h;
 }
 
 const float* Renderer::getCurrentProjection() const {

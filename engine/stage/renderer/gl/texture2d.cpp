@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "stage/base/change_stamp.h"
 #include "stage/base/log.h"
 #include "stage/os/image.h"
 
@@ -34,6 +35,10 @@ Texture2D::~Texture2D() {
     }
 }
 
+void Texture2D::markContentChanged() {
+    m_contentVersion = nextChangeStamp();
+}
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
     if (image->hasPremultipliedAlpha())
@@ -60,6 +65,7 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     m_width = width;
     m_height = height;
     m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -85,6 +91,7 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
         x + width > m_width || y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -94,6 +101,7 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
 }
 
 void Texture2D::setAntiAliasTexParameters() {
+    if (!m_linear) markContentChanged();
     m_linear = true;
     if (!m_name) return;
     glActiveTexture(GL_TEXTURE0);
@@ -103,6 +111,7 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 void Texture2D::setAliasTexParameters() {
+    if (m_linear) markContentChanged();
     m_linear = false;
     if (!m_name) return;
     glActiveTexture(GL_TEXTURE0);
