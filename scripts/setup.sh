@@ -11,7 +11,8 @@ packages=(
   libpng-dev libturbojpeg0-dev
   nlohmann-json3-dev libpugixml-dev
   libcairo2-dev
-  fluidsynth fluid-soundfont-gm espeak-ng lame
+  fluidsynth fluid-soundfont-gm lame
+  festival festvox-us-slt-hts libebur128-dev libmpg123-dev
   fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
 )

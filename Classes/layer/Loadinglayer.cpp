@@ -4,6 +4,7 @@
 
 #include "framework/DisplayMetrics.h"
 #include "layer/HomeLayer.h"
+#include "layer/PicturesAhead.h"
 
 using namespace stage;
 using pavoFramework::CFVec2;
@@ -28,6 +29,10 @@ bool Loadinglayer::init() {
 }
 
 void Loadinglayer::initData() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    // The first frame's pictures are decoded side by side; the next screens' while the bear waves.
+    cache->addImages(loadingPictures());
+    cache->preload(picturesAhead());
     // The splash is stretched on both axes so it fills any screen exactly.
     if (Sprite* background = Sprite::create("loading/loading.jpg")) {
         const Size picture = background->getContentSize();

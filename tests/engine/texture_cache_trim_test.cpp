@@ -110,3 +110,53 @@ TEST_F(TextureTrimTest, APictureLookedUpWithoutAReferenceLastsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures decoded ahead on worker threads: the textures are the ones addImage returns, broken
+// files are still reported once by addImage, and preloaded pictures outlive trims until first
+// asked for, then live as long as their users.
+TEST_F(TextureTrimTest, PreloadedPicturesArriveBetweenFramesAndWaitForTheirFirstUse) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) names.push_back(picture("ahead" + std::to_string(i), 40 + i, 30));
+    const std::string broken = scratchFile("broken.png");
+    {
+        std::FILE* f = std::fopen(broken.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    names.push_back(broken);
+    clearLog();
+    cache()->preload(names);
+    // The director adds a few each frame as they are decoded, however long the workers take.
+    while (cache()->uploadPreloaded(0)) step(1);
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(cached(names[size_t(i)])) << names[size_t(i)];
+    EXPECT_FALSE(cached(broken));
+    EXPECT_EQ(countLogged("broken.png"), 0) << "nothing is logged until the picture is asked for";
+
+    cache()->trim(true);
+    EXPECT_TRUE(cached(names[0])) << "kept ahead through a trim";
+    Texture2D* texture = cache()->getTextureForKey(names[0]);
+    EXPECT_EQ(cache()->addImage(names[0]), texture);
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    cache()->trim(true);
+    EXPECT_FALSE(cached(names[0])) << "once asked for and unused, it goes like any other";
+    EXPECT_TRUE(cached(names[1]));
+
+    EXPECT_EQ(cache()->addImage(broken), nullptr);
+    EXPECT_EQ(countLogged("broken.png"), 1);
+}
+
+TEST_F(TextureTrimTest, AskingForAPictureStillBeingDecodedWaitsForIt) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) names.push_back(picture("wait" + std::to_string(i), 300, 300));
+    cache()->preload(names);
+    Texture2D* last = cache()->addImage(names.back());  // no frame in between
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getPixelsWide(), 300);
+    cache()->addImages(names);  // a preload already done: nothing decoded twice, all there
+    for (const std::string& name : names) EXPECT_TRUE(cached(name));
+}
+
+}  // namespace

@@ -50,6 +50,8 @@ std::vector<std::string> screenAssets() {
         "ui/button_setting_in.mp3", "ui/button_setting_out.mp3", "ui/reset.mp3", "ui/select_filtericon1.mp3",
         "ui/select_filtericon2.mp3", "ui/select_itemicon.mp3", "ui/select_length.mp3", "ui/Gears Winding1.mp3",
         "ui/the stars flash.mp3", "ui/button_camera.mp3", "ui/bg_change.mp3",
+        // Sounds of the decoration editor and the grown-ups' gate.
+        "ui/deco_remove.mp3", "ui/gate_fill.mp3",
         "bg/piano-bar.mp3", "bg/smiles.mp3", "bg/the-switch.mp3",
         "update_v11/Shimmerly.mp3", "update_v11/Choose your polish color.mp3", "update_v11/Choose a nail.mp3",
     };

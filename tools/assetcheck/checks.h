@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "levels.h"
 #include "resolver.h"
 
 namespace assetcheck {
@@ -24,5 +25,18 @@ void checkHandFit(const Resolver& r, Problems& problems);
 void checkLoadingFrames(const Resolver& r, Problems& problems);
 // The particle file's texture can be found.
 void checkParticles(const Resolver& r, Problems& problems);
+
+// Every font under fonts/ has its licence beside it (check_licences.cpp).
+void checkFontLicence(const Resolver& r, Problems& problems);
+
+// Every MP3 under audio/ keeps its group's loudness (check_sounds.cpp).
+struct SoundLevel {
+    std::string path;  // under audio/
+    levels::Figures figures;
+};
+std::vector<SoundLevel> measureSounds(const std::string& audioFolder, Problems& problems);
+void checkSoundLevels(const Resolver& r, Problems& problems);
+// A table of every sound's figures; exits 1 when any breaks its rule.
+int printSoundLevels(const std::string& root);
 
 }  // namespace assetcheck

@@ -99,13 +99,16 @@ void drawLengthThumb(cairo_t* cr) {
     });
 }
 
+// The column behind the unfolded settings items. It is as wide as the 100-wide toggle and its
+// visible part (shadow included) narrower than the toggle's disc: folded, the box is squashed to a
+// sliver across the toggle's middle, where nothing of it may show beside the gear.
 void drawSettingsBox(cairo_t* cr) {
-    roundedRect(cr, 6, 6, 100, 348, 50);
+    roundedRect(cr, 8, 6, 84, 348, 42);
     softShadow(cr, 0, 3, 0.2);
     set(cr, withAlpha(palette::kLilacLight, 0.95));
     cairo_fill_preserve(cr);
     set(cr, palette::kWhite);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 4);
     cairo_stroke_preserve(cr);
     set(cr, withAlpha(palette::kLilac, 0.8));
     cairo_set_line_width(cr, 2);
@@ -161,7 +164,7 @@ void addButtonJobs(Jobs& jobs) {
     jobs.push_back(button("public/settings_btn_sound_off.png", 90, hex(0xb9b3c9), soundOff));
     jobs.push_back(button("public/settings_btn_home.png", 90, palette::kMint, home));
     jobs.push_back(button("public/settings_btn_reset.png", 90, palette::kPeach, reset));
-    jobs.push_back({kUi + "public/settings_box.png", 112, 360, drawSettingsBox});
+    jobs.push_back({kUi + "public/settings_box.png", 100, 360, drawSettingsBox});
     // Home.
     jobs.push_back(button("home/btn_play.png", 230, pink, play));
     jobs.push_back(button("home/btn_music.png", 110, palette::kMint, music));

@@ -1,7 +1,7 @@
 // Rings "gelnail/ring/N.png" and bracelets "gelnail/bracelet/N.png" with their icons. The game puts
 // a ring's centre at (324, 411) on the hand, on the middle finger about 66 units wide there, and a
-// bracelet's centre at (371, 75), on the wrist about 204 units wide; both are drawn across those
-// widths with a little to spare.
+// bracelet's centre at (371, 75), on the wrist about 204 units wide; the ring is drawn across its
+// finger with a little to spare, the bracelet curves round the wrist.
 #include <cmath>
 #include <string>
 
@@ -193,46 +193,75 @@ const BraceletKind kBracelets[10] = {
     {Strand::Beads, 0x8fe0c0, 0xf2c25c}, {Strand::Crystals, 0, 0},
 };
 
-// Points along the bracelet's front arc, left to right.
-void arcPoint(double t, double& x, double& y) {
-    double u = t * 2 - 1;
-    x = kBraceletW / 2.0 + u * 112;
-    y = kBraceletH / 2.0 + 10 * (1 - u * u) - 2;
+// The bracelet goes round the wrist: what shows is the front half of a band round a cylinder,
+// seen from above, so it bows down in the middle like the ring's band and its ends turn away at
+// the wrist's sides. The wrist is 204 units wide at the bracelet's place (x 267 to 471 on the
+// hand, the bracelet's centre at 371), so the band's ends meet the wrist's outline.
+constexpr double kBandCentreX = kBraceletW / 2.0 - 2;  // the wrist's middle, 369, in the picture
+constexpr double kBandHalfWidth = 103;                 // the wrist's half width, nearly
+constexpr double kBandSag = 16;
+constexpr double kBandTurn = 78 * M_PI / 180;          // the ends stop just short of the sides
+
+// Point t (0 left end, 1 right end) on the band; `facing` is how squarely that part of the band
+// faces the viewer (1 in the middle, small at the ends, where things on it are seen edge-on).
+void arcPoint(double t, double& x, double& y, double* facing = nullptr) {
+    double a = (t * 2 - 1) * kBandTurn;
+    x = kBandCentreX + kBandHalfWidth * std::sin(a);
+    y = kBraceletH / 2.0 - 6 + kBandSag * std::cos(a);
+    if (facing) *facing = std::cos(a);
 }
 
 void arcPath(cairo_t* cr) {
     cairo_new_path(cr);
-    for (int i = 0; i <= 40; ++i) {
+    for (int i = 0; i <= 48; ++i) {
         double x, y;
-        arcPoint(i / 40.0, x, y);
+        arcPoint(i / 48.0, x, y);
         if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
     }
+}
+
+// Draws `part` centred at point t of the band, turned with the band and narrowed where the band
+// turns away, so beads near the ends are seen from the side.
+template <typename Part>
+void onBand(cairo_t* cr, double t, Part part) {
+    double x, y, facing;
+    arcPoint(t, x, y, &facing);
+    double a = (t * 2 - 1) * kBandTurn;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -std::atan2(kBandSag * std::sin(a), kBandHalfWidth * std::cos(a)));
+    cairo_scale(cr, 0.45 + 0.55 * facing, 1);
+    part(cr);
+    cairo_restore(cr);
 }
 
 void drawBracelet(cairo_t* cr, int n) {
     const BraceletKind& k = kBracelets[n];
     Rgba a = hex(k.a), b = hex(k.b);
-    double cy = kBraceletH / 2.0;
+    double cx, cy;
+    arcPoint(0.5, cx, cy);
+    // A soft shadow of the band on the skin, below it.
+    arcPath(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, 5);
+    set(cr, hex(0x8a4a5a, 0.14));
+    cairo_set_line_width(cr, 18);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     switch (k.kind) {
         case Strand::Pearls:
-            for (int i = 0; i <= 12; ++i) {
-                double x, y;
-                arcPoint(i / 12.0, x, y);
-                pearl(cr, x, y, 10);
-            }
+            for (int i = 0; i <= 12; ++i) onBand(cr, i / 12.0, [](cairo_t* c) { pearl(c, 0, 0, 10); });
             break;
         case Strand::Chain: {
-            for (int i = 0; i <= 22; ++i) {
-                double x, y;
-                arcPoint(i / 22.0, x, y);
-                ellipse(cr, x, y, i % 2 ? 6 : 7, i % 2 ? 3.5 : 5);
-                metalStroke(cr, kGoldMetal, 2.5, y - 5, y + 5);
-            }
-            double x, y;
-            arcPoint(0.5, x, y);
-            heart(cr, x, y + 18, 32);
+            for (int i = 0; i <= 22; ++i)
+                onBand(cr, i / 22.0, [i](cairo_t* c) {
+                    ellipse(c, 0, 0, i % 2 ? 6 : 7, i % 2 ? 3.5 : 5);
+                    metalStroke(c, kGoldMetal, 2.5, -5, 5);
+                });
+            heart(cr, cx, cy + 18, 32);
             softShadow(cr, 0, 2, 0.2);
-            fillCandy(cr, a, y + 2, y + 34);
+            fillCandy(cr, a, cy + 2, cy + 34);
             set(cr, darken(kGoldMetal, 0.3));
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
@@ -241,21 +270,19 @@ void drawBracelet(cairo_t* cr, int n) {
         case Strand::Beads: {
             const uint32_t rainbow[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
             for (int i = 0; i <= 13; ++i) {
-                double x, y;
-                arcPoint(i / 13.0, x, y);
                 Rgba c = k.a ? ((i % 2) ? b : a) : hex(rainbow[i % 6]);
-                roundGem(cr, x, y, k.a && (i % 2) ? 6 : 9.5, c);
+                double r = k.a && (i % 2) ? 6 : 9.5;
+                onBand(cr, i / 13.0, [c, r](cairo_t* cc) { roundGem(cc, 0, 0, r, c); });
             }
             break;
         }
         case Strand::Bangle:
             arcPath(cr);
             softShadow(cr, 0, 3, 0.15);
-            metalStroke(cr, kSilverMetal, 14, cy - 8, cy + 14);
+            metalStroke(cr, kSilverMetal, 14, cy - 30, cy + 8);
             for (int i = 1; i < 8; ++i) {
-                double x, y;
-                arcPoint(i / 8.0, x, y);
-                roundGem(cr, x, y, 6, i % 2 ? a : b);
+                Rgba c = i % 2 ? a : b;
+                onBand(cr, i / 8.0, [c](cairo_t* cc) { roundGem(cc, 0, 0, 6, c); });
             }
             break;
         case Strand::Ribbon: {
@@ -267,64 +294,55 @@ void drawBracelet(cairo_t* cr, int n) {
             set(cr, a);
             cairo_set_line_width(cr, 14);
             cairo_stroke(cr);
-            double x, y;
-            arcPoint(0.5, x, y);
             for (int s : {-1, 1}) {
                 cairo_new_path(cr);
-                cairo_move_to(cr, x, y);
-                cairo_curve_to(cr, x + s * 14, y - 26, x + s * 34, y - 20, x + s * 32, y);
-                cairo_curve_to(cr, x + s * 34, y + 20, x + s * 14, y + 26, x, y);
-                fillCandy(cr, a, y - 22, y + 22);
+                cairo_move_to(cr, cx, cy);
+                cairo_curve_to(cr, cx + s * 14, cy - 26, cx + s * 34, cy - 20, cx + s * 32, cy);
+                cairo_curve_to(cr, cx + s * 34, cy + 20, cx + s * 14, cy + 26, cx, cy);
+                fillCandy(cr, a, cy - 22, cy + 22);
                 set(cr, darken(a, 0.3));
                 cairo_set_line_width(cr, 2.5);
                 cairo_stroke(cr);
             }
-            roundGem(cr, x, y, 8, palette::kWhite);
+            roundGem(cr, cx, cy, 8, palette::kWhite);
             break;
         }
         case Strand::Braid:
             for (int i = 0; i <= 26; ++i) {
-                double x, y;
-                arcPoint(i / 26.0, x, y);
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_rotate(cr, (i % 2 ? 1 : -1) * 0.6);
-                ellipse(cr, 0, 0, 9, 5.5);
-                fillCandy(cr, i % 2 ? a : b, -5, 5);
-                set(cr, darken(i % 2 ? a : b, 0.3));
-                cairo_set_line_width(cr, 1.5);
-                cairo_stroke(cr);
-                cairo_restore(cr);
+                Rgba c = i % 2 ? a : b;
+                onBand(cr, i / 26.0, [c, i](cairo_t* cc) {
+                    cairo_rotate(cc, (i % 2 ? 1 : -1) * 0.6);
+                    ellipse(cc, 0, 0, 9, 5.5);
+                    fillCandy(cc, c, -5, 5);
+                    set(cc, darken(c, 0.3));
+                    cairo_set_line_width(cc, 1.5);
+                    cairo_stroke(cc);
+                });
             }
             break;
         case Strand::Stars:
             arcPath(cr);
-            metalStroke(cr, kGoldMetal, 3, cy - 2, cy + 2);
-            for (int i = 0; i <= 6; ++i) {
-                double x, y;
-                arcPoint(i / 6.0, x, y);
-                softStar(cr, x, y + 12, 13, 6, 5);
-                fillCandy(cr, a, y, y + 24);
-                set(cr, darken(a, 0.35));
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
-            }
+            metalStroke(cr, kGoldMetal, 3, cy - 20, cy + 2);
+            for (int i = 0; i <= 6; ++i)
+                onBand(cr, i / 6.0, [a](cairo_t* c) {
+                    softStar(c, 0, 12, 13, 6, 5);
+                    fillCandy(c, a, 0, 24);
+                    set(c, darken(a, 0.35));
+                    cairo_set_line_width(c, 2);
+                    cairo_stroke(c);
+                });
             break;
         case Strand::Flowers:
             for (int i = 0; i <= 8; ++i) {
-                double x, y;
-                arcPoint(i / 8.0, x, y);
-                flowerHead(cr, x, y, 13, i % 2 ? b : a, palette::kButter);
+                Rgba c = i % 2 ? b : a;
+                onBand(cr, i / 8.0, [c](cairo_t* cc) { flowerHead(cc, 0, 0, 13, c, palette::kButter); });
             }
             break;
         case Strand::Crystals:
             arcPath(cr);
-            metalStroke(cr, kSilverMetal, 12, cy - 6, cy + 12);
-            for (int i = 0; i <= 16; ++i) {
-                double x, y;
-                arcPoint(i / 16.0, x, y);
-                roundGem(cr, x, y, 5.5, hex(0xe6f6ff));
-            }
+            metalStroke(cr, kSilverMetal, 12, cy - 28, cy + 6);
+            for (int i = 0; i <= 16; ++i)
+                onBand(cr, i / 16.0, [](cairo_t* c) { roundGem(c, 0, 0, 5.5, hex(0xe6f6ff)); });
             break;
     }
 }

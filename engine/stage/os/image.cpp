@@ -40,7 +40,7 @@ std::string lowerExtension(const std::string& path) {
 
 // Error text of the last decode, so initWithImageFile can name the file in one line.
 std::string& lastError() {
-    static std::string error;
+    thread_local std::string error;  // pictures may be decoded on worker threads
     return error;
 }
 

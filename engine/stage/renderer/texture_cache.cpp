@@ -2,6 +2,14 @@
 // asks for every frame is logged once, not sixty times a second.
 #include "stage/renderer/texture_cache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
 #include "stage/os/image.h"
@@ -17,8 +25,114 @@ size_t bytesOf(const Texture2D* texture) {
 
 }  // namespace
 
+// Decoding jobs shared with the worker threads. A worker touches only its jobs' path, bytes and
+// image; everything else (the cache, FileUtils, the log, GL) stays on the main thread.
+struct TextureCache::Preload {
+    struct Job {
+        std::string fullPath;
+        std::unique_ptr<Image> image = std::make_unique<Image>();
+        bool finished = false;  // the worker is through with it (under mutex)
+        bool decoded = false;   // and the image holds the picture
+        bool uploaded = false;  // main thread only
+    };
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::unordered_map<std::string, size_t> byPath;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t uploadFrom = 0;
+    std::vector<std::thread> workers;
+
+    void work() {
+        for (size_t k; (k = next++) < jobs.size();) {
+            Job& job = *jobs[k];
+            std::ifstream in(job.fullPath, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
+            std::lock_guard<std::mutex> lock(mutex);
+            job.decoded = decoded;
+            job.finished = true;
+            done.notify_all();
+        }
+    }
+    bool finished(size_t k) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return jobs[k]->finished;
+    }
+    void wait(size_t k) {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return jobs[k]->finished; });
+    }
+};
+
 TextureCache::TextureCache() = default;
-TextureCache::~TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    if (m_preload) {
+        for (std::thread& t : m_preload->workers) t.join();
+    }
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    finishPreload();  // one preload at a time
+    auto preload = std::make_unique<Preload>();
+    FileUtils* files = FileUtils::getInstance();
+    for (const std::string& name : names) {
+        if (name.empty() || m_failed.count(name)) continue;
+        const std::string fullPath = files->fullPathForFilename(name);
+        if (fullPath.empty() || m_textures.count(fullPath) || preload->byPath.count(fullPath)) continue;
+        preload->byPath[fullPath] = preload->jobs.size();
+        preload->jobs.push_back(std::make_unique<Preload::Job>());
+        preload->jobs.back()->fullPath = fullPath;
+    }
+    if (preload->jobs.empty()) return;
+    // A few workers: decoding is CPU work, and the GL driver's threads want cores too.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>({preload->jobs.size(), std::max(1u, cores / 2), 4});
+    Preload* p = preload.get();
+    for (size_t i = 0; i < workers; ++i) p->workers.emplace_back([p] { p->work(); });
+    m_preload = std::move(preload);
+}
+
+void TextureCache::uploadJob(size_t k) {
+    Preload::Job& job = *m_preload->jobs[k];
+    if (job.uploaded) return;
+    m_preload->wait(k);
+    job.uploaded = true;
+    if (!job.decoded || m_textures.count(job.fullPath)) return;  // addImage will say what failed
+    RefPtr<Texture2D> texture;
+    texture = new Texture2D();
+    texture->release();
+    const bool made = texture->initWithImage(job.image.get());
+    job.image.reset();  // the pixels now live in the texture
+    if (!made) return;
+    texture->setPath(job.fullPath);
+    insert(job.fullPath, texture);
+    m_kept[job.fullPath] = texture;
+}
+
+bool TextureCache::uploadPreloaded(int most) {
+    if (!m_preload) return false;
+    Preload& p = *m_preload;
+    // Only what is decoded already, in order: a frame never waits for a worker.
+    for (int n = 0; n < most && p.uploadFrom < p.jobs.size() && p.finished(p.uploadFrom); ++p.uploadFrom, ++n)
+        uploadJob(p.uploadFrom);
+    if (p.uploadFrom < p.jobs.size()) return true;
+    finishPreload();
+    return false;
+}
+
+void TextureCache::finishPreload() {
+    if (!m_preload) return;
+    for (size_t k = 0; k < m_preload->jobs.size(); ++k) uploadJob(k);
+    for (std::thread& t : m_preload->workers) t.join();
+    m_preload.reset();
+}
+
+void TextureCache::addImages(const std::vector<std::string>& names) {
+    preload(names);
+    finishPreload();
+}
 
 void TextureCache::insert(const std::string& key, const RefPtr<Texture2D>& texture) {
     RefPtr<Texture2D>& slot = m_textures[key];
@@ -42,8 +156,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         m_failed.insert(name);
         return nullptr;
     }
+    if (m_preload) {
+        auto pending = m_preload->byPath.find(fullPath);
+        if (pending != m_preload->byPath.end()) uploadJob(pending->second);
+    }
     auto it = m_textures.find(fullPath);
-    if (it != m_textures.end()) return it->second.get();
+    if (it != m_textures.end()) {
+        m_kept.erase(fullPath);  // asked for: from now on it lives as long as its users
+        return it->second.get();
+    }
     if (m_failed.count(fullPath)) {
         m_failed.insert(name);
         return nullptr;
@@ -128,6 +249,8 @@ void TextureCache::trim(bool always) {
 }
 
 void TextureCache::removeAllTextures() {
+    finishPreload();
+    m_kept.clear();
     m_textures.clear();
     m_failed.clear();
     m_bytes = 0;

@@ -6,11 +6,15 @@
 // frames, after every scene change and whenever pictures were added while the cache holds more
 // than its budget, so a long game keeps what it shows plus at most a budget of pictures it may
 // want again, not every picture it ever showed.
+// Pictures can also be decoded ahead on worker threads (preload): decoding is the slow part of
+// adding a picture, and it needs no GL; the textures are still made on the main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "stage/base/ref_ptr.h"
 
@@ -25,6 +29,15 @@ public:
     // Out of line so that owners need not include texture2d.h.
     ~TextureCache();
     Texture2D* addImage(const std::string& name);
+    // Decodes the pictures not cached yet on worker threads, then adds them all; returns when
+    // they are in. Missing or broken ones are left to addImage, which logs them.
+    void addImages(const std::vector<std::string>& names);
+    // Starts decoding the pictures on worker threads and returns at once. uploadPreloaded, called
+    // between frames, adds those that are ready; addImage of one still being decoded waits for
+    // it. A preloaded picture is kept through trims until it is first asked for.
+    void preload(const std::vector<std::string>& names);
+    // Adds up to `most` decoded pictures; true while a preload is still running.
+    bool uploadPreloaded(int most);
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeTexture(Texture2D* texture);
@@ -46,6 +59,10 @@ public:
 
 private:
     using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;
+    struct Preload;
+    // Adds the decoded picture of job k of the preload (or leaves it to addImage when it failed).
+    void uploadJob(size_t k);
+    void finishPreload();
     void insert(const std::string& key, const RefPtr<Texture2D>& texture);
     Map::iterator erase(Map::iterator it);
     Map m_textures;
@@ -53,6 +70,8 @@ private:
     size_t m_bytes = 0;
     size_t m_budget = kDefaultBudget;
     bool m_addedSinceTrim = false;
+    std::unique_ptr<Preload> m_preload;
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_kept;  // preloaded, not asked for yet
 };
 
 }  // namespace stage

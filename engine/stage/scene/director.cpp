@@ -18,6 +18,12 @@ namespace stage {
 
 namespace {
 
+constexpr int kPreloadedPerFrame = 4;
+
+}  // namespace
+
+namespace {
+
 double nowSeconds() {
     using clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
@@ -203,6 +209,8 @@ void Director::mainLoop(float dt) {
     if (!m_paused) m_scheduler->update(dt);
     drawScene();
     AutoreleasePool::getInstance()->clear();
+    // Pictures decoded ahead on worker threads become textures a few at a time, between frames.
+    m_textureCache->uploadPreloaded(kPreloadedPerFrame);
     // Between frames nothing holds a picture it looked up without a reference.
     m_textureCache->trim(m_trimTextures);
     m_trimTextures = false;

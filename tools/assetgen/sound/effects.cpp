@@ -1,7 +1,10 @@
 // Short, bright effects under "ui/" (taps, pops, slides, a camera click, a twinkle, gears) and the
 // three spoken lines under "update_v11/". Each effect is a few notes of a General-MIDI instrument
 // with a short tail, so a child can tell them apart: taps are marimba, going on climbs and going
-// back falls, choices ring a bell, the menu slides on a harp.
+// back falls, choices ring a bell, the menu slides on a harp, a gem taken off pops and whooshes
+// away, a filling ring shimmers upwards.
+#include <algorithm>
+
 #include "pieces.h"
 
 namespace {
@@ -143,6 +146,32 @@ pieces::Piece bgChange() {  // bg_change: a swoosh up to a bright bell
     return {"ui/bg_change.mp3", s};
 }
 
+pieces::Piece decoRemove() {  // deco_remove: a gem lifted off, a soft pop and a little whoosh away
+    Song s = effect(120, 0.9);
+    Track& p = s.track(0, kPizzicato, 110, 64, 30);
+    run(p, 0, 0.05, {"A6", "E6"}, 92, 0.3);
+    Track& h = s.track(1, kHarp, 100, 70, 45);
+    run(h, 0.08, 0.03, {"E6", "C6", "A5", "G5", "E5", "C5"}, 70, 0.4);
+    return {"ui/deco_remove.mp3", s};
+}
+
+pieces::Piece gateFill() {  // gate_fill: about 3 s of shimmer climbing while a ring fills
+    Song s = effect(120, 6.4);
+    const char* climb[] = {"C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6", "A6", "C7", "D7"};
+    Track& c = s.track(0, kCelesta, 112, 44, 70);
+    Track& g = s.track(1, kGlock, 92, 84, 70);
+    // Twice up the pentatonic scale, the second time an octave-doubled and louder, so the shimmer
+    // swells as it climbs.
+    for (int i = 0; i < 24; ++i) {
+        int velocity = 50 + i * 2;
+        c.add(i * 0.25, 0.6, midi::pitchOf(climb[i / 2]), velocity);
+        if (i % 2) g.add(i * 0.25 + 0.06, 0.5, midi::pitchOf(climb[std::min(11, i / 2 + 2)]), velocity - 10);
+    }
+    Track& v = s.track(2, kVibes, 80, 64, 60);
+    run(v, 0, 2.0, {"C5", "E5", "G5"}, 60, 2.0);
+    return {"ui/gate_fill.mp3", s};
+}
+
 }  // namespace
 
 namespace pieces {
@@ -151,7 +180,7 @@ std::vector<Piece> effects() {
     return {tap(), play(), previous(), next(), slide(true), slide(false), reset(),
             pop("ui/select_filtericon1.mp3", kPizzicato, {"C6", "G6"}),
             pop("ui/select_filtericon2.mp3", kKalimba, {"E6", "A6"}),
-            bling(), tick(), gears(), stars(), camera(), bgChange()};
+            bling(), tick(), gears(), stars(), camera(), bgChange(), decoRemove(), gateFill()};
 }
 
 std::vector<Voice> voices() {

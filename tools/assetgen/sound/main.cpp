@@ -61,12 +61,12 @@ int main(int argc, char** argv) {
                             }});
             continue;
         }
-        jobs.push_back({p.path, [&tools, p, mp3](std::string& err) { return render::song(tools, p.song, p.loop, mp3, err); }});
+        jobs.push_back({p.path, [&tools, p, mp3](std::string& err) { return render::song(tools, p.song, p.loop, p.path, mp3, err); }});
     }
     if (!midiOnly)
         for (const auto& v : pieces::voices()) {
             std::string mp3 = out + "/" + v.path;
-            jobs.push_back({v.path, [&tools, v, mp3](std::string& err) { return render::voice(tools, v.text, mp3, err); }});
+            jobs.push_back({v.path, [&tools, v, mp3](std::string& err) { return render::voice(tools, v.text, v.path, mp3, err); }});
         }
 
     std::atomic<size_t> next{0};

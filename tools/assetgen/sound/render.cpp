@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "levels.h"
+#include "normalise.h"
 #include "wav.h"
 
 extern char** environ;
@@ -72,6 +75,53 @@ bool encode(const std::string& wavPath, const std::string& mp3, int kbps, const 
     return true;
 }
 
+levels::Pcm toPcm(const wav::Audio& a) {
+    levels::Pcm p{a.channels, a.rate, std::vector<float>(a.samples.size())};
+    for (size_t i = 0; i < a.samples.size(); ++i) p.samples[i] = a.samples[i] / 32768.f;
+    return p;
+}
+
+wav::Audio toAudio(const levels::Pcm& p) {
+    wav::Audio a{p.channels, p.rate, std::vector<int16_t>(p.samples.size())};
+    for (size_t i = 0; i < p.samples.size(); ++i)
+        a.samples[i] = static_cast<int16_t>(std::clamp(std::lround(p.samples[i] * 32767.0), -32768L, 32767L));
+    return a;
+}
+
+// How close the encoded file must come to the rule; tighter than the rule itself, so that the
+// check of the finished set never sits on its edge.
+constexpr double kLoudnessMargin = 0.3, kPeakMargin = 0.2;
+
+// Normalises the rendered sound for its group, encodes it, and measures the MP3 as the game
+// decodes it. The encoder moves loudness and peaks a little; when the file misses, the aim is
+// moved by the miss and the sound encoded again.
+bool finish(const wav::Audio& rendered, const std::string& audioPath, const std::string& wavPath,
+            const std::string& mp3, int kbps, const std::string& log, std::string& error) {
+    const levels::Group group = levels::groupOf(audioPath);
+    const levels::Pcm pcm = toPcm(rendered);
+    normalise::Aim aim = normalise::aimFor(group);
+    levels::Figures encoded;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        levels::Pcm p = pcm;
+        levels::Figures before;
+        if (!normalise::apply(group, aim, p, before, error)) return false;
+        if (!wav::write(wavPath, toAudio(p))) {
+            error = "cannot rewrite " + wavPath;
+            return false;
+        }
+        if (!encode(wavPath, mp3, kbps, log, error)) return false;
+        levels::Pcm decoded;
+        if (!levels::decodeMp3(mp3, decoded, error) || !levels::measure(decoded, encoded, error)) return false;
+        double miss = levels::targetOf(group) - levels::ruleFigure(group, encoded);
+        double over = encoded.truePeak - (levels::kTruePeakCeiling - kPeakMargin);
+        if (std::fabs(miss) <= kLoudnessMargin && over <= 0) return true;
+        aim.loudness += miss;
+        if (over > 0) aim.truePeak -= over;
+    }
+    error = "after encoding: " + levels::judge(group, encoded);
+    return false;
+}
+
 // A sound that came out silent (a wrong program or note) is an error; clipping is reported.
 bool audible(const wav::Audio& a, const std::string& name, std::string& error) {
     if (wav::peak(a) < 1000) {
@@ -84,7 +134,8 @@ bool audible(const wav::Audio& a, const std::string& name, std::string& error) {
 
 }  // namespace
 
-bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& mp3, std::string& error) {
+bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& audioPath, const std::string& mp3,
+          std::string& error) {
     std::string mid = scratch(tools, mp3, ".mid"), wavPath = scratch(tools, mp3, ".wav"),
                 log = scratch(tools, mp3, ".log");
     if (!s.write(mid)) {
@@ -92,7 +143,7 @@ bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string&
         return false;
     }
     // -n: no MIDI input, -i: no shell, -F: render the file as fast as possible.
-    if (run({"fluidsynth", "-n", "-i", "-q", "-g", loop ? "0.55" : "0.75", "-r", "44100", "-F", wavPath,
+    if (run({"fluidsynth", "-n", "-i", "-q", "-g", "0.4", "-r", "44100", "-F", wavPath,
              tools.soundFont, mid}, log) != 0) {
         error = "fluidsynth failed: " + slurp(log);
         return false;
@@ -110,27 +161,39 @@ bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string&
         wav::trimTail(a, 0.05);
     }
     if (!audible(a, mp3, error)) return false;
-    if (!wav::write(wavPath, a)) {
-        error = "cannot rewrite " + wavPath;
-        return false;
-    }
-    return encode(wavPath, mp3, loop ? 128 : 112, log, error);
+    return finish(a, audioPath, wavPath, mp3, loop ? 128 : 112, log, error);
 }
 
-bool voice(const Tools& tools, const std::string& text, const std::string& mp3, std::string& error) {
-    std::string wavPath = scratch(tools, mp3, ".wav"), log = scratch(tools, mp3, ".log");
-    // A bright, slightly slow female voice, easy for small children to follow.
-    if (run({"espeak-ng", "-v", "en-us+f3", "-s", "135", "-p", "68", "-a", "180", "-w", wavPath, text}, log) != 0) {
-        error = "espeak-ng failed: " + slurp(log);
+bool voice(const Tools& tools, const std::string& text, const std::string& audioPath, const std::string& mp3,
+           std::string& error) {
+    std::string wavPath = scratch(tools, mp3, ".wav"), log = scratch(tools, mp3, ".log"),
+                textPath = scratch(tools, mp3, ".txt");
+    {
+        std::ofstream t(textPath);
+        t << text << "\n";
+        if (!t) {
+            error = "cannot write " + textPath;
+            return false;
+        }
+    }
+    // Festival's HTS voice of a young woman (cmu_us_slt_arctic_hts): the clearest English voice
+    // Debian has, soft and warm. Spoken 10 % slower than her own pace ("-r" is the speed rate of
+    // the HTS engine), which a small child follows more easily. The text goes in as a file, so
+    // nothing in it is read as a command.
+    if (run({"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval",
+             "(set! hts_engine_params (append hts_engine_params '((\"-r\" 0.9))))", textPath, "-o", wavPath},
+            log) != 0) {
+        error = "festival (text2wave) failed: " + slurp(log);
         return false;
     }
     wav::Audio a;
     if (!wav::read(wavPath, a)) {
-        error = "espeak-ng wrote no readable WAV";
+        error = "festival wrote no readable WAV";
         return false;
     }
+    wav::trimTail(a, 0.1);
     if (!audible(a, mp3, error)) return false;
-    return encode(wavPath, mp3, 96, log, error);
+    return finish(a, audioPath, wavPath, mp3, 96, log, error);
 }
 
 }  // namespace render
