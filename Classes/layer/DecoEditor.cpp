@@ -21,9 +21,8 @@ bool DecoEditor::isTargetEditing(stage::Node* sprite) const {
 void DecoEditor::setTarget(stage::Node* sprite) {
     clear();
     if (!m_pHandle || !sprite) return;
-    m_pHandle->setPosition(stage::Vec2(sprite->getContentSize().width, 0));
+    m_pHandle->placeOn(sprite);
     sprite->addChild(m_pHandle.get());
-    m_pHandle->setScale(1 / sprite->getScale());
 }
 
 void DecoEditor::clear() {

@@ -1,5 +1,5 @@
 // The decoration editor: one rotate handle for the whole game, hung onto the selected
-// decoration at the bottom-right corner of its picture. The selection is the handle's parent;
+// decoration just outside the bottom-right corner of its picture. The selection is the handle's parent;
 // no parent means nothing is selected.
 #ifndef GLIMMERLY_DECO_EDITOR_H
 #define GLIMMERLY_DECO_EDITOR_H

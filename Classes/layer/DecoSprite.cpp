@@ -1,7 +1,11 @@
 #include "layer/DecoSprite.h"
 
+#include "Depends/extend/KDAudioPlayer.h"
 #include "layer/DecoEditor.h"
 #include "layer/NailNode.h"
+
+// The sound of a gem taken off a nail.
+const char* const DecoSprite::kRemoveSound = "ui/deco_remove.mp3";
 
 const stage::Rect DecoSprite::kCollisionRect(60, 50, 20, 20);
 
@@ -20,9 +24,14 @@ void DecoHanlder::onItemClicked(kids::KDSprite* sprite) {
 }
 
 void DecoHanlder::onItemDidEndedInNoneOfTarget(kids::KDTargetRectSprite* sprite) {
-    // A handler is only ever bound to a decoration (DecoSprite::initHandler). The sprite may
-    // be released here; the touch dispatch holds it until this report has returned.
-    if (m_pNail) m_pNail->removeDecoSprite(static_cast<DecoSprite*>(sprite));
+    // A handler is only ever bound to a decoration (DecoSprite::initHandler). The gem leaves
+    // the nail at once but fades out on screen, with a sound, so the child sees where it went;
+    // the handle leaves with it rather than fade around a gem that is gone.
+    if (!m_pNail) return;
+    DecoEditor* editor = DecoEditor::getInstance();
+    if (editor->isTargetEditing(sprite)) editor->clear();
+    m_pNail->fadeOutDecoSprite(static_cast<DecoSprite*>(sprite));
+    KDAudioPlayer::getInstance()->playEffect(DecoSprite::kRemoveSound);
 }
 
 DecoSprite* DecoSprite::create(const std::string& file) {
@@ -48,6 +57,9 @@ DecoSprite* DecoSprite::copy() {
     twin->setRotation(getRotation());
     twin->setLocalZOrder(getLocalZOrder());
     twin->setPosition(getPosition());
+    // The same hit area as the original: without it the drop test would use the copy's
+    // bottom-left corner, and a tap near that corner would take the copy off its nail.
+    twin->setCollisionRect(getCollisionRect());
     twin->addTargetRect(getParent());
     return twin;
 }

@@ -30,6 +30,8 @@ class DecoSprite : public kids::KDTargetRectSprite {
 public:
     // The collision square of a placed decoration, in its own coordinates.
     static const stage::Rect kCollisionRect;
+    // Played when a decoration dropped off its nail fades away.
+    static const char* const kRemoveSound;
 
     // Null (after one log line from the engine) when the picture cannot be loaded.
     static DecoSprite* create(const std::string& file);
@@ -43,8 +45,8 @@ public:
     // Binds the decoration's handler to `nail` (see DecoHanlder::init).
     void initHandler(NailNode* nail);
     // A new, unattached decoration from the same picture with this one's scale, rotation,
-    // z-order and position, and this one's parent (its nail) as its only target. It has no
-    // handler and no collision rectangle until the caller gives it them.
+    // z-order, position and collision rectangle, and this one's parent (its nail) as its only
+    // target. It has no handler until the caller gives it one.
     DecoSprite* copy();
 
     const std::string& getFile() const { return m_strFile; }

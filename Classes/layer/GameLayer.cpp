@@ -28,6 +28,8 @@ const char* const kSoundOn = "config/studio_ui/public/settings_btn_sound_on.png"
 const char* const kSoundOff = "config/studio_ui/public/settings_btn_sound_off.png";
 const char* const kHomeItem = "config/studio_ui/public/settings_btn_home.png";
 const char* const kResetItem = "config/studio_ui/public/settings_btn_reset.png";
+// Asked before the apply button replaces the other nails' own designs.
+const char* const kApplyQuestion = "Put this nail on all your nails? The other nails will change.";
 
 // The pressed look of a menu picture: the same picture, tinted grey.
 Sprite* greyCopy(const std::string& file) {
@@ -54,7 +56,7 @@ GameLayer* GameLayer::create() {
     return stage::finishCreate(layer, layer->init());
 }
 
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() { stopListeningForTaps(); }
 
 Scene* GameLayer::createScene() {
     Scene* scene = Scene::create();
@@ -138,6 +140,7 @@ void GameLayer::buildPalmAndFinger() {
     setPalmVisiable(true);
 
     if (m_pWorkspace) {
+        m_pWorkspace->setApplyAllQuestion([this] { showDialog("apply", kApplyQuestion); });
         m_pWorkspace->setSingleApplyListener([this](Texture2D*) { setPalmVisiable(true); });
         m_pWorkspace->setApplyAllListener([this](Texture2D*) {
             setPalmVisiable(true);
@@ -158,27 +161,81 @@ void GameLayer::onEnter() {
     const bool closeUp = m_pPalm && !m_pPalm->isVisible();
     KDAudioPlayer::getInstance()->playBackGroundMusic(closeUp ? "bg/the-switch.mp3" : "bg/piano-bar.mp3");
 
+    if (!m_bLengthChosen) slideShapePanelIn();
+    listenForTaps();
+    ignoreTapsBriefly();
+}
+
+void GameLayer::slideShapePanelIn() {
     Node* panel = shapePanel();
-    if (!m_bLengthChosen && panel) {
-        panel->stopAllActions();
-        panel->setPosition(CFVec2(DESIGN_OFFSET.width, -150, false, false));
-        panel->runAction(Sequence::create(
-            MoveTo::create(0.5f, Vec2(DESIGN_OFFSET.width, 0)), CallFunc::create([this] {
-                for (int shape = 1; shape <= 4; ++shape) {
-                    char name[16];
-                    std::snprintf(name, sizeof name, "finger_%d", shape);
-                    if (ui::Widget* button = getUIChildByName(name)) {
-                        button->stopAllActions();
-                        button->runAction(RepeatForever::create(Sequence::create(
-                            ScaleTo::create(0.25f, 1.05f), ScaleTo::create(0.5f, 0.95f),
-                            ScaleTo::create(0.25f, 1.0f))));
-                    }
+    if (!panel) return;
+    panel->stopAllActions();
+    panel->setPosition(CFVec2(DESIGN_OFFSET.width, -150, false, false));
+    panel->runAction(Sequence::create(
+        MoveTo::create(0.5f, Vec2(DESIGN_OFFSET.width, 0)), CallFunc::create([this] {
+            for (int shape = 1; shape <= 4; ++shape) {
+                char name[16];
+                std::snprintf(name, sizeof name, "finger_%d", shape);
+                if (ui::Widget* button = getUIChildByName(name)) {
+                    button->stopAllActions();
+                    button->runAction(RepeatForever::create(Sequence::create(
+                        ScaleTo::create(0.25f, 1.05f), ScaleTo::create(0.5f, 0.95f),
+                        ScaleTo::create(0.25f, 1.0f))));
                 }
-            })));
-    }
+            }
+        })));
+}
+
+void GameLayer::listenForTaps() {
+    if (m_pTapShield) return;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // Before every other listener: right after a view change a second tap of a double tap
+    // lands on whatever now lies under the finger; it is taken here and goes nowhere.
+    m_pTapShield = EventListenerTouchOneByOne::create();
+    m_pTapShield->setSwallowTouches(true);
+    m_pTapShield->onTouchBegan = [this](Touch*, Event*) { return getActionByTag(kTapShieldTag) != nullptr; };
+    events->addEventListenerWithFixedPriority(m_pTapShield.get(), -1);
+    // After every other listener: a tap that nothing else took is a tap on the empty desk.
+    m_pDeskTap = EventListenerTouchOneByOne::create();
+    m_pDeskTap->onTouchBegan = [this](Touch*, Event*) { return isHandViewWithoutShapes(); };
+    m_pDeskTap->onTouchEnded = [this](Touch* touch, Event*) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDeskTapSlop && isHandViewWithoutShapes())
+            bringShapePanelBack();
+    };
+    events->addEventListenerWithFixedPriority(m_pDeskTap.get(), 1);
+}
+
+void GameLayer::stopListeningForTaps() {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (m_pTapShield) events->removeEventListener(m_pTapShield.get());
+    if (m_pDeskTap) events->removeEventListener(m_pDeskTap.get());
+    m_pTapShield = nullptr;
+    m_pDeskTap = nullptr;
+}
+
+void GameLayer::ignoreTapsBriefly() {
+    stopActionByTag(kTapShieldTag);
+    Action* shield = DelayTime::create(kTapShieldTime);
+    shield->setTag(kTapShieldTag);
+    runAction(shield);
+}
+
+bool GameLayer::isHandViewWithoutShapes() const {
+    return m_bShapePanelHidden && m_pPalm && m_pPalm->isVisible() &&
+           !(m_pDecorateLayer && m_pDecorateLayer->isVisible()) && !isQuestionOpen();
+}
+
+void GameLayer::bringShapePanelBack() {
+    Node* panel = shapePanel();
+    if (!panel) return;
+    m_bShapePanelHidden = false;
+    panel->setVisible(true);
+    KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+    slideShapePanelIn();
 }
 
 void GameLayer::onExit() {
+    stopListeningForTaps();
     StudioLayer::onExit();
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
 }
@@ -262,6 +319,7 @@ void GameLayer::onFingerSelect(int finger) {
 }
 
 void GameLayer::setPalmVisiable(bool visible) {
+    ignoreTapsBriefly();
     if (m_pPalm) m_pPalm->setVisible(visible);
     if (m_pWorkspace) m_pWorkspace->setVisible(!visible);
     if (m_pStudioRoot) m_pStudioRoot->setVisible(visible);
@@ -322,6 +380,7 @@ void GameLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
     } else if (node->getName() == "public_btn_ring") {
         if (!m_pDecorateLayer) return;
         KDAudioPlayer::getInstance()->playEffect("ui/button_next.mp3");
+        ignoreTapsBriefly();
         if (m_pStudioRoot) m_pStudioRoot->setVisible(false);
         m_pDecorateLayer->setVisible(true);
         m_pTipsLayer->setVisible(false);
@@ -338,6 +397,7 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
     const std::string& name = node->getName();
     if (name == "public_btn_hand") {
         KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
+        ignoreTapsBriefly();
         if (m_pStudioRoot) m_pStudioRoot->setVisible(true);
         m_pDecorateLayer->setVisible(false);
         m_pTipsLayer->setVisible(true);
@@ -414,7 +474,17 @@ void GameLayer::foldMenuCallBack(Ref* sender) {
     }
 }
 
+bool GameLayer::isQuestionOpen() const {
+    for (Node* child : getChildren()) {
+        if (dynamic_cast<kids::KDDialog*>(child)) return true;
+    }
+    return false;
+}
+
 void GameLayer::showDialog(const std::string& name, const std::string& text) {
+    // One question at a time: a double tap on reset (or any second request while a question is
+    // open or closing) must not stack a second dialog the child would have to answer again.
+    if (isQuestionOpen()) return;
     kids::KDDialog* dialog = kids::KDDialog::show(this, text, "Yes", "Cancel", kDialogZOrder);
     if (!dialog) return;
     dialog->setName(name);
@@ -423,7 +493,7 @@ void GameLayer::showDialog(const std::string& name, const std::string& text) {
 
 bool GameLayer::onKeyReleased() {
     KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
-    if (hasDialog("back") || hasDialog("home") || hasDialog("reset")) return false;
+    if (isQuestionOpen()) return false;
     showDialog("back", "Are you sure you want to go back? Your current progress will be lost. ");
     return true;
 }
@@ -433,7 +503,9 @@ void GameLayer::onNegativeClicked(Node*) {}
 void GameLayer::onPositiveClicked(Node* dialog) {
     if (!dialog) return;
     const std::string& name = dialog->getName();
-    if (name == "back" || name == "home") {
+    if (name == "apply") {
+        if (m_pWorkspace) m_pWorkspace->applyToAll();
+    } else if (name == "back" || name == "home") {
         Director::getInstance()->popScene();
     } else if (name == "reset") {
         if (m_pPalm && !m_pPalm->isVisible()) {

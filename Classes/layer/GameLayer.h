@@ -28,6 +28,12 @@ public:
     static constexpr int kDialogZOrder = 400;
     static constexpr float kCopyStagger = 0.02f;
     static constexpr float kReturnCopyDelay = 0.3f;
+    // After a view change (and on entering the screen) touches go nowhere for this long, so the
+    // second tap of a double tap cannot press what now lies under the finger.
+    static constexpr float kTapShieldTime = 0.3f;
+    static constexpr int kTapShieldTag = 0x5A1D;
+    // A touch on the empty desk that moves no further than this is a tap.
+    static constexpr float kDeskTapSlop = 20;
 
     // Null when "config/select.json" cannot be loaded.
     static GameLayer* create();
@@ -70,6 +76,17 @@ protected:
     GameLayer() = default;
     void showDialog(const std::string& name, const std::string& text);
     bool hasDialog(const std::string& name) const { return getChildByName(name) != nullptr; }
+    // Whether any question of this screen is open (or still closing).
+    bool isQuestionOpen() const;
+    // The shape panel comes up from below the screen and its buttons pulse.
+    void slideShapePanelIn();
+    // A tap on the empty desk of the hand view, after the shape panel went away with the first
+    // close-up, brings it back, so the child can still change the shape.
+    void bringShapePanelBack();
+    bool isHandViewWithoutShapes() const;
+    void listenForTaps();
+    void stopListeningForTaps();
+    void ignoreTapsBriefly();
     // For f = 1..5: after delay + (f - 1) * 0.02 s the hand shows a fresh copy of nail f.
     void copyNailsToPalm(float delay);
     void setSoundItemPictures(bool soundOn);
@@ -87,4 +104,6 @@ protected:
     stage::Node* m_pDecorateLayer = nullptr;        // child, z 200
     stage::RefPtr<DecoSelectLayer> m_pDecoPanel;
     FoldMenu* m_pFoldMenu = nullptr;                // child, z 200
+    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTapShield;  // registered while running
+    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pDeskTap;    // registered while running
 };

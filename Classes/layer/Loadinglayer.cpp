@@ -90,9 +90,27 @@ void Loadinglayer::animEnded(int index) {
         playAnim(3, 6, 18, CFVec2(510, 441, false, true), "loading/right2.png", kRightPawSecond, 0.08f);
         break;
     case kRightPawSecond:
-        if (Scene* home = HomeLayer::scene()) Director::getInstance()->replaceScene(home);
+        goHome();
         break;
     default:
         break;
     }
+}
+
+void Loadinglayer::goHome() {
+    if (m_bLeaving) return;
+    Scene* home = HomeLayer::scene();
+    if (!home) return;
+    m_bLeaving = true;
+    Director::getInstance()->replaceScene(home);
+}
+
+void Loadinglayer::onPositiveClicked(Node* dialog) {
+    // The question asks whether to go back to the menu, and the home screen is the menu: yes
+    // goes there now instead of doing nothing until the bear has finished.
+    if (dialog && dialog->getTag() == kBackDialogTag) {
+        goHome();
+        return;
+    }
+    LayerBase::onPositiveClicked(dialog);
 }

@@ -1,6 +1,7 @@
 // The first screen: a splash picture with a bear whose eyes blink and whose paws wave, played
 // from sprite sheets cut into frames at run time. When the chain of paw animations ends
-// (3.84 s) it replaces itself with the home screen.
+// (3.84 s) it replaces itself with the home screen; yes to the back key's question goes there
+// at once.
 #pragma once
 
 #include <string>
@@ -20,8 +21,13 @@ public:
                   const char* sheet, int index, float secondsPerFrame);
     // An empty hook, kept for the animation chain's interface; the chain uses animEnded.
     void animCallback(stage::Node* node, void* userData);
+    void onPositiveClicked(stage::Node* dialog) override;
 
 protected:
     Loadinglayer() = default;
     void animEnded(int index);
+    // Replaces the loading screen with the home screen, once.
+    void goHome();
+
+    bool m_bLeaving = false;
 };

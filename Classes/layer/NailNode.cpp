@@ -1,6 +1,8 @@
 #include "layer/NailNode.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "layer/DecoSprite.h"
 
@@ -20,6 +22,59 @@ const char* const kShowBackground = "bg/bg_gelnail.jpg";
 // The canvas copy waits this long after applyToOther, so that the other nail's wipe lands first.
 const float kCopyDelay = 0.025f;
 
+// Pixels at least this opaque count as nail; the soft rim outside does not.
+const uint8_t kOpaqueAlpha = 128;
+
+// The bounds of a picture's opaque pixels with (0, 0) at its bottom-left, read once per file.
+Rect opaqueBounds(const std::string& file, const Size& whole)
+{
+    static std::map<std::string, Rect> known;
+    auto found = known.find(file);
+    if (found != known.end())
+        return found->second;
+    Rect bounds(Vec2::ZERO, whole);
+    Image image;  // read here and dropped: nothing else holds it
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (!path.empty() && image.initWithImageFile(path)) {
+        const int w = image.getWidth(), h = image.getHeight();
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if ((image.pixelAt(x, y) & 0xFF) < kOpaqueAlpha)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right >= left) {
+            // Rows count from the top in the picture, from the bottom in the node.
+            bounds = Rect(float(left), float(h - 1 - bottom), float(right - left + 1), float(bottom - top + 1));
+        } else {
+            log("NailNode: %s has no opaque pixels; the whole picture counts as the nail", file.c_str());
+        }
+    } else {
+        log("NailNode: %s could not be read; the whole picture counts as the nail", file.c_str());
+    }
+    known[file] = bounds;
+    return bounds;
+}
+
+// Where the n-th decoration on a nail lands, from the middle of the nail: the first in the
+// middle, the next ones along a widening spiral, so none lands exactly on another. The golden
+// angle never brings two of them onto the same ray.
+Vec2 landingOffset(size_t n, const Size& room)
+{
+    if (n == 0)
+        return Vec2::ZERO;
+    const float kGoldenAngle = 2.39996323f;
+    const float kStep = 24.0f;
+    const float radius = std::min(kStep * std::sqrt(float(n)), 0.5f * std::min(room.width, room.height));
+    const float a = float(n) * kGoldenAngle;
+    return Vec2(radius * std::cos(a), radius * std::sin(a));
+}
+
 }  // namespace
 
 NailNode* NailNode::create(const std::string& nailFile)
@@ -28,7 +83,12 @@ NailNode* NailNode::create(const std::string& nailFile)
     return stage::finishCreate(nail, nail->init(nailFile));
 }
 
-NailNode::~NailNode() = default;
+NailNode::~NailNode()
+{
+    // A fade still running must not call back into a nail that is gone.
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
+        deco->stopAllActions();
+}
 
 Vec2 NailNode::centre() const
 {
@@ -49,6 +109,7 @@ bool NailNode::init(const std::string& nailFile)
         return false;
     const Size size = nail->getContentSize();
     setContentSize(size);
+    m_nailBounds = opaqueBounds(nailFile, size);
 
     m_pNailSprite = nail;
     m_pNailSprite->setPosition(centre());
@@ -96,6 +157,25 @@ void NailNode::setShapFile(const std::string& file)
     m_pPolishNode->setShape(file);
     m_pStickerNode->setShape(file);
     m_pNailSprite->setTexture(file);
+    m_nailBounds = opaqueBounds(file, getContentSize());
+    refreshDropTargets();
+}
+
+Rect NailNode::getDropRect() const
+{
+    // The nail is never turned in the workspace; its corners give the world rectangle.
+    const Vec2 a = convertToWorldSpace(m_nailBounds.origin);
+    const Vec2 b = convertToWorldSpace(Vec2(m_nailBounds.getMaxX(), m_nailBounds.getMaxY()));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+void NailNode::refreshDropTargets()
+{
+    const Rect drop = getDropRect();
+    for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
+        deco->removeAllTargetRects();
+        deco->addTargetRect(drop);
+    }
 }
 
 void NailNode::setHighLightFile(const std::string& file)
@@ -154,16 +234,53 @@ void NailNode::reset()
             deco->removeFromParent();
     }
     m_vDecoSprites.clear();
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving) {
+        deco->stopAllActions();
+        if (deco->getParent())
+            deco->removeFromParent();
+    }
+    m_vLeaving.clear();
 }
 
 void NailNode::addDecoSprite(DecoSprite* deco)
 {
     if (!deco)
         return;
-    deco->setPosition(centre());
+    const Vec2 middle(m_nailBounds.getMidX(), m_nailBounds.getMidY());
+    deco->setPosition(middle + landingOffset(m_vDecoSprites.size(), m_nailBounds.size));
     addChild(deco, kZDeco);
     m_vDecoSprites.emplace_back(deco);
+    deco->removeAllTargetRects();
+    deco->addTargetRect(getDropRect());
     disable();
+}
+
+void NailNode::fadeOutDecoSprite(DecoSprite* deco)
+{
+    if (!deco)
+        return;
+    RefPtr<DecoSprite> keep(deco);
+    auto found = std::find_if(m_vDecoSprites.begin(), m_vDecoSprites.end(),
+                              [deco](const RefPtr<DecoSprite>& d) { return d.get() == deco; });
+    if (found == m_vDecoSprites.end() || deco->getParent() != this) {
+        removeDecoSprite(deco);
+        return;
+    }
+    m_vDecoSprites.erase(found);
+    m_vLeaving.push_back(keep);
+    deco->setTouchable(false);
+    deco->stopAllActions();
+    deco->runAction(Sequence::create(FadeOut::create(kFadeTime), CallFunc::create([this, deco] {
+                                         // Runs inside the decoration's own action.
+                                         deco->keepAliveUntilFrameEnd();
+                                         if (deco->getParent())
+                                             deco->removeFromParent();
+                                         m_vLeaving.erase(std::remove_if(m_vLeaving.begin(), m_vLeaving.end(),
+                                                                         [deco](const RefPtr<DecoSprite>& d) {
+                                                                             return d.get() == deco;
+                                                                         }),
+                                                          m_vLeaving.end());
+                                     })));
 }
 
 void NailNode::removeDecoSprite(DecoSprite* deco)
@@ -179,6 +296,30 @@ void NailNode::removeDecoSprite(DecoSprite* deco)
                               [deco](const RefPtr<DecoSprite>& d) { return d.get() == deco; });
     if (found != m_vDecoSprites.end())
         m_vDecoSprites.erase(found);
+}
+
+namespace {
+bool anyPaint(RenderTexture* canvas)
+{
+    Image* image = canvas ? canvas->newImage(false) : nullptr;
+    if (!image)
+        return false;
+    bool found = false;
+    const uint8_t* p = image->getData();
+    for (size_t i = 3; i < image->getDataLen() && !found; i += 4)
+        found = p[i] != 0;
+    image->release();
+    return found;
+}
+}  // namespace
+
+bool NailNode::hasWork() const
+{
+    if (!m_vDecoSprites.empty())
+        return true;
+    // Strokes and copies still queued land first.
+    Director::getInstance()->getRenderer()->render();
+    return anyPaint(m_pPolishNode->getCanvas()) || anyPaint(m_pStickerNode->getCanvas());
 }
 
 void NailNode::copyCanvases(NailNode* other)
@@ -210,6 +351,7 @@ void NailNode::applyToOther(NailNode* other)
         other->m_vDecoSprites.emplace_back(copy);
         other->addChild(copy, kZDeco);
     }
+    other->refreshDropTargets();
 }
 
 void NailNode::renderInto(RenderTexture* canvas, Sprite* background)
@@ -218,11 +360,16 @@ void NailNode::renderInto(RenderTexture* canvas, Sprite* background)
     const bool visible = isVisible();
     setPosition(centre());
     setVisible(true);
+    // A decoration that is fading away is gone already as far as the design is concerned.
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
+        deco->setVisible(false);
 
     canvas->drawNow({background, this});
 
     setPosition(position);
     setVisible(visible);
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
+        deco->setVisible(true);
     canvas->getTexture()->setAntiAliasTexParameters();
 }
 

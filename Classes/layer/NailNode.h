@@ -40,9 +40,26 @@ public:
     // Wipes polish, sticker and decorations; picture, gloss and chosen polish stay.
     void reset();
 
+    // Adopts a new decoration: it lands at the middle of the visible nail (getNailBounds), each
+    // further one a little aside so that none hides another exactly, and its drop target
+    // becomes the visible nail.
     void addDecoSprite(DecoSprite* deco);
     // Safe from inside the decoration's own touch report, and harmless when repeated.
     void removeDecoSprite(DecoSprite* deco);
+    // Takes a decoration off at once (it leaves the list, takes no more touches and is never
+    // drawn into a copy) while it fades away on screen for kFadeTime.
+    void fadeOutDecoSprite(DecoSprite* deco);
+    static constexpr float kFadeTime = 0.25f;
+
+    // The nail as a child sees it: the bounds of the current nail picture's opaque pixels, in
+    // the nail's own coordinates (the whole picture when it cannot be read).
+    const stage::Rect& getNailBounds() const { return m_nailBounds; }
+    // getNailBounds in world coordinates, as the nail lies now: where a decoration must be
+    // dropped to stay on the nail.
+    stage::Rect getDropRect() const;
+
+    // Whether anything a child made is on the nail: polish, a sticker or a decoration.
+    bool hasWork() const;
 
     // Makes `other` a copy of this nail: decorations at once, paint 0.025 s later.
     void applyToOther(NailNode* other);
@@ -59,6 +76,8 @@ private:
     // Draws this nail into a fresh canvas from its own position and visibility.
     void renderInto(stage::RenderTexture* canvas, stage::Sprite* background);
     void copyCanvases(NailNode* other);
+    // Every decoration's only drop target becomes the visible nail as it is now.
+    void refreshDropTargets();
 
     ScrribbleTouchShapeNode* m_pPolishNode = nullptr;   // child
     ScrribbleTouchShapeNode* m_pStickerNode = nullptr;  // child
@@ -67,4 +86,6 @@ private:
     stage::Sprite* m_pHighLight = nullptr;              // child
     std::string m_strShapeFile;
     std::vector<stage::RefPtr<DecoSprite>> m_vDecoSprites;
+    std::vector<stage::RefPtr<DecoSprite>> m_vLeaving;  // fading out, no longer on the nail
+    stage::Rect m_nailBounds;
 };

@@ -1,6 +1,7 @@
 #include "layer/PalmLayer.h"
 
 #include "framework/DisplayMetrics.h"
+#include "layer/NailThumbnail.h"
 
 using pavoFramework::CFVec2;
 
@@ -72,9 +73,23 @@ void PalmLayer::appNailToPalm(stage::RenderTexture* canvas, int finger) {
     stage::MenuItemSprite* button = getNailByType(finger);
     auto* picture = dynamic_cast<stage::Sprite*>(button->getNormalImage());
     if (!picture) return;
-    picture->setTexture(canvas->getTexture());
-    // Canvas textures are stored bottom row first.
-    picture->setFlippedY(true);
+    // The button keeps the size it was made with (the nail picture's); the picture is stretched
+    // over it, whatever the size of the texture it shows.
+    const stage::Size full = button->getContentSize();
+    stage::GLView* view = stage::Director::getInstance()->getOpenGLView();
+    const float screenScale = button->getScale() * (view ? view->getScaleX() : 1.0f);
+    const int factor = nail_thumbnail::averagingFactor(screenScale);
+    stage::Texture2D* small = factor > 1 ? nail_thumbnail::averagedCopy(canvas, factor) : nullptr;
+    if (small) {
+        picture->setTexture(small);
+        picture->setFlippedY(false);
+    } else {
+        picture->setTexture(canvas->getTexture());
+        // Canvas textures are stored bottom row first.
+        picture->setFlippedY(true);
+    }
+    const stage::Size shown = picture->getContentSize();
+    if (shown.width > 0 && shown.height > 0) picture->setScale(full.width / shown.width, full.height / shown.height);
 }
 
 void PalmLayer::menuCallback(stage::Ref* sender) {

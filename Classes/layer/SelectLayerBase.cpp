@@ -36,6 +36,17 @@ bool SelectLayerBase::buildGrid(const stage::Size& size, stage::ScrollView::Dire
     return true;
 }
 
+void SelectLayerBase::setDragCallback(const DragCallback& callback) {
+    if (!m_pGridView) return;
+    if (!callback) {
+        m_pGridView->setItemDragCall(nullptr);
+        return;
+    }
+    m_pGridView->setItemDragCall([this, callback](kids::KDGridView::DragPhase phase, int index, const stage::Vec2& at) {
+        callback(m_pAdapter->getTypeName(), index, phase, at);
+    });
+}
+
 void SelectLayerBase::refreshData(const std::vector<stage::Sprite*>& icons) {
     m_pAdapter->setData(icons, m_strCurrentType);
     refresh();

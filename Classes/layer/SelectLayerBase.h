@@ -22,6 +22,8 @@ class ItemIconAdapter;
 class SelectLayerBase : public stage::Layer {
 public:
     using SelectCallback = std::function<void(const std::string& category, int position)>;
+    using DragCallback = std::function<void(const std::string& category, int position,
+                                            kids::KDGridView::DragPhase phase, const stage::Vec2& location)>;
 
     virtual bool initWithSize(const stage::Size& size) = 0;
     // Gives the adapter the icons under the current category and lays the grid out again.
@@ -36,6 +38,8 @@ public:
 
     // Set by the owner right after creating the panel; receives every tapped icon.
     SelectCallback m_fSelectCallback;
+    // Set by an owner that lets icons be dragged out of the panel; told every phase of the drag.
+    void setDragCallback(const DragCallback& callback);
 
 protected:
     SelectLayerBase();

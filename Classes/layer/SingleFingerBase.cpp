@@ -65,7 +65,10 @@ SingleFingerBase* SingleFingerBase::create() {
 SingleFingerBase::~SingleFingerBase() {
     // The panel is held beyond this workspace only by its own references; it must not call
     // back into a workspace that is gone.
-    if (m_pItemPanel) m_pItemPanel->m_fSelectCallback = nullptr;
+    if (m_pItemPanel) {
+        m_pItemPanel->m_fSelectCallback = nullptr;
+        m_pItemPanel->setDragCallback(nullptr);
+    }
 }
 
 Vec2 SingleFingerBase::panInPlace() { return CFVec2(-48, 554, false, true); }
@@ -137,6 +140,10 @@ bool SingleFingerBase::init() {
     m_pItemPanel->m_fSelectCallback = [this](const std::string& category, int position) {
         onItemClick(category, position);
     };
+    m_pItemPanel->setDragCallback([this](const std::string& category, int position,
+                                         kids::KDGridView::DragPhase phase, const Vec2& location) {
+        onItemDrag(category, position, phase, location);
+    });
 
     m_pPanHolder = spriteOrEmpty(kPanHolder);
     m_pPanHolder->setPosition(panInPlace());
@@ -147,6 +154,46 @@ bool SingleFingerBase::init() {
         m_pPanHolder->addChild(arrows);
     }
     return true;
+}
+
+void SingleFingerBase::onEnter() {
+    stage::Layer::onEnter();
+    // Not claiming: this only notices a touch on the nail that nothing else will answer.
+    auto* listener = m_nailTouch.create(false);
+    listener->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
+        NailNode* nail = currentNail();
+        if (isVisibleInTree() && nail && isInNoCategory() && nail->getDropRect().containsPoint(touch->getLocation()))
+            askForACategory();
+        return false;
+    };
+    m_nailTouch.attach(this);
+}
+
+void SingleFingerBase::onExit() {
+    m_nailTouch.discard();
+    stage::Layer::onExit();
+}
+
+bool SingleFingerBase::isInNoCategory() const {
+    return !m_pPolish1Swatch->isVisible() && !m_pPolish2Swatch->isVisible() && !isPanelOnScreen();
+}
+
+void SingleFingerBase::askForACategory() {
+    for (const char* name : {"nail_polish1", "nail_polish2", "sticker", "deco"}) {
+        stage::Node* button = getUIChildByName(name);
+        if (!button) continue;
+        button->stopActionByTag(kBounceTag);
+        button->setScale(1.0f);
+        stage::Action* bounce = stage::Sequence::create(stage::ScaleTo::create(0.12f, 1.2f),
+                                                        stage::ScaleTo::create(0.15f, 1.0f));
+        bounce->setTag(kBounceTag);
+        button->runAction(bounce);
+    }
+    if (getActionByTag(kVoicePauseTag)) return;
+    playEffect(kChooseVoice);
+    stage::Action* pause = stage::DelayTime::create(kChooseVoicePause);
+    pause->setTag(kVoicePauseTag);
+    runAction(pause);
 }
 
 NailNode* SingleFingerBase::getNail(int finger) const {
@@ -174,6 +221,9 @@ bool SingleFingerBase::isPanelOnScreen() const { return m_pItemPanel && m_pItemP
 void SingleFingerBase::removePanel() {
     // Kept as it is (no clean-up): the same panel comes back with its grid intact.
     if (isPanelOnScreen()) m_pItemPanel->removeFromParentAndCleanup(false);
+    // A gem being dragged out of the panel goes with it: its touch will not be reported again.
+    if (m_pDragGhost) m_pDragGhost->removeFromParent();
+    m_pDragGhost = nullptr;
 }
 
 void SingleFingerBase::addPanel() {
@@ -185,8 +235,17 @@ void SingleFingerBase::hideSwatches() {
     m_pPolish2Swatch->setVisible(false);
 }
 
+void SingleFingerBase::setDecorationsTouchable(bool touchable) {
+    // While the child paints, a stroke that starts on a gem must paint, not drag the gem off.
+    if (!touchable) DecoEditor::getInstance()->clear();
+    for (auto& [id, nail] : m_mapNails) {
+        for (const stage::RefPtr<DecoSprite>& deco : nail->getDecoSprites()) deco->setTouchable(touchable);
+    }
+}
+
 void SingleFingerBase::showFinger(int finger) {
     m_iCurrentFinger = finger;
+    setDecorationsTouchable(true);
     for (auto& [id, nail] : m_mapNails) {
         if (id == finger) {
             nail->setVisible(true);
@@ -248,6 +307,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
 
     if (name == ItemCatalogue::kPolish || name == ItemCatalogue::kFlash) {
         const bool flash = name == ItemCatalogue::kFlash;
+        setDecorationsTouchable(false);
         if (m_pDesk) m_pDesk->setVisible(false);
         m_pPolish1Swatch->setVisible(!flash);
         m_pPolish2Swatch->setVisible(flash);
@@ -257,6 +317,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         removePanel();
         playEffect(kSoundCategory);
     } else if (name == ItemCatalogue::kSticker) {
+        setDecorationsTouchable(false);
         if (m_pDesk) m_pDesk->setVisible(true);
         hideSwatches();
         m_pItemPanel->refreshData(m_pItemPanel->initTypeIcon(ItemCatalogue::kSticker, kStickerPatterns, 0));
@@ -265,6 +326,7 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         addPanel();
         playEffect(kSoundCategory);
     } else if (name == ItemCatalogue::kDeco) {
+        setDecorationsTouchable(true);
         playEffect(kSoundCategory);
         if (m_pDesk) m_pDesk->setVisible(true);
         hideSwatches();
@@ -277,7 +339,11 @@ void SingleFingerBase::onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEve
         applySingle(m_iCurrentFinger);
     } else if (name == "public_btn_apply") {
         playEffect(kSoundCommon);
-        applyToAll();
+        if (m_fApplyAllQuestion && otherNailsHaveWork()) {
+            m_fApplyAllQuestion();
+        } else {
+            applyToAll();
+        }
     } else if (name == "public_btn_more") {
         playEffect(kSoundCommon);
         CFSystemFunction().showMoreGame();
@@ -313,10 +379,13 @@ void SingleFingerBase::resetRotateScrollPan() {
     pan->setMarkerDegree(0);
     pan->setTag(kPanTag);
     pan->setRotateEventCallBack([this](stage::Ref* sender, int index) { PanRotateChangeCallback(sender, index); });
+    pan->setSettleEventCallBack([this](stage::Ref*, int index) { usePanColour(index); });
+    // The whole drawn dial turns the wheel, not only the ring of colours.
+    pan->setTouchRadius(kPanTouchRadius);
     m_pPanHolder->addChild(pan);
 }
 
-void SingleFingerBase::PanRotateChangeCallback(stage::Ref*, int index) {
+void SingleFingerBase::usePanColour(int index) {
     NailNode* nail = currentNail();
     if (m_pPolish1Swatch->isVisible()) {
         if (nail) nail->setPolishTarget(ItemCatalogue::picturePath(ItemCatalogue::kPolish, index));
@@ -324,6 +393,17 @@ void SingleFingerBase::PanRotateChangeCallback(stage::Ref*, int index) {
     } else if (m_pPolish2Swatch->isVisible()) {
         if (nail) nail->setPolishTarget(ItemCatalogue::picturePath(ItemCatalogue::kFlash, index));
         m_pPolish2Swatch->setTexture(ItemCatalogue::iconPath(ItemCatalogue::kFlash, index));
+    }
+}
+
+void SingleFingerBase::PanRotateChangeCallback(stage::Ref* sender, int index) {
+    // While the wheel turns, the colours going past the marker are only passing by: bottle and
+    // brush keep the chosen colour and both take the one the wheel comes to rest on
+    // (usePanColour), so what is painted is always what the bottle shows.
+    auto* pan = dynamic_cast<UIRotateScrollPan*>(sender);
+    const bool passing = pan && pan->isTurning();
+    if (m_pPolish1Swatch->isVisible() || m_pPolish2Swatch->isVisible()) {
+        if (!passing) usePanColour(index);
     } else if (m_pItemPanel->getCurrentType() == ItemCatalogue::kSticker) {
         // Only a sticker panel has colour pages. A wheel still coasting after a switch to the
         // decorations must not refill the decoration panel with "pages" of decorations.
@@ -341,16 +421,50 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
         if (nail) nail->setStickeTarget(ItemCatalogue::picturePath(category, colour * kStickerPatterns + position));
         playEffect(kSoundItem);
     } else if (category == ItemCatalogue::kDeco) {
-        DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(category, position));
-        if (deco && nail) {
-            deco->initHandler(nail);
-            deco->addTargetRect(nail);
-            deco->setCollisionRect(kDecoCollision);
-            nail->addDecoSprite(deco);
-            DecoEditor::getInstance()->setTarget(deco);
-        }
+        placeDecoration(position);
         playEffect(kSoundItem);
     }
+    lockPanAfterItemClick();
+}
+
+DecoSprite* SingleFingerBase::placeDecoration(int position) {
+    NailNode* nail = currentNail();
+    DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(ItemCatalogue::kDeco, position));
+    if (!deco || !nail) return nullptr;
+    deco->initHandler(nail);
+    deco->setCollisionRect(kDecoCollision);
+    // The nail gives it its place and its drop target: the visible nail.
+    nail->addDecoSprite(deco);
+    DecoEditor::getInstance()->setTarget(deco);
+    return deco;
+}
+
+void SingleFingerBase::onItemDrag(const std::string& category, int position, kids::KDGridView::DragPhase phase,
+                                  const Vec2& location) {
+    using Phase = kids::KDGridView::DragPhase;
+    if (phase == Phase::Began) {
+        if (m_pDragGhost) m_pDragGhost->removeFromParent();
+        m_pDragGhost = nullptr;
+        if (category != ItemCatalogue::kDeco) return;
+        m_pDragGhost = stage::Sprite::create(ItemCatalogue::picturePath(category, position));
+        if (!m_pDragGhost) return;
+        m_pDragGhost->setOpacity(kDragGhostOpacity);
+        addChild(m_pDragGhost.get(), kDragGhostZOrder);
+    }
+    if (!m_pDragGhost) return;
+    m_pDragGhost->setPosition(convertToNodeSpace(location));
+    if (phase == Phase::Began || phase == Phase::Moved) return;
+
+    NailNode* nail = currentNail();
+    // The gem stays where it is let go if its hit area lies on the visible nail, as a placed
+    // gem's would; anywhere else (and on a cancel) it is not added.
+    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(kDecoCollision.origin), kDecoCollision.size);
+    const bool onNail = phase == Phase::Ended && nail && nail->getDropRect().intersectsRect(hit);
+    m_pDragGhost->removeFromParent();
+    m_pDragGhost = nullptr;
+    if (!onNail) return;
+    if (DecoSprite* deco = placeDecoration(position)) deco->setPosition(nail->convertToNodeSpace(location));
+    playEffect(kSoundItem);
     lockPanAfterItemClick();
 }
 
@@ -376,6 +490,13 @@ void SingleFingerBase::applySingle(int finger) {
     NailNode* nail = getNail(finger);
     stage::RenderTexture* copy = nail ? nail->copyShowTexture() : nullptr;
     if (m_fSingleApplyListener) m_fSingleApplyListener(copy ? copy->getTexture() : nullptr);
+}
+
+bool SingleFingerBase::otherNailsHaveWork() const {
+    for (const auto& [id, nail] : m_mapNails) {
+        if (id != m_iCurrentFinger && nail->hasWork()) return true;
+    }
+    return false;
 }
 
 void SingleFingerBase::applyToAll() {

@@ -16,7 +16,9 @@
 #include <map>
 #include <string>
 
+#include "Depends/extend/KDGridView.h"
 #include "stage/base/ref_ptr.h"
+#include "stage/scene/own_touch_listener.h"
 #include "stage/scene/layer.h"
 #include "stage/ui/widget.h"
 
@@ -26,12 +28,14 @@ class Sprite;
 class Texture2D;
 }  // namespace stage
 
+class DecoSprite;
 class NailNode;
 class SelectLayer;
 
 class SingleFingerBase : public stage::Layer {
 public:
     using ApplyListener = std::function<void(stage::Texture2D* texture)>;
+    using ApplyQuestion = std::function<void()>;
 
     static constexpr const char* kLayoutFile = "config/make.json";
     static constexpr int kPanTag = 4467;
@@ -45,11 +49,23 @@ public:
     static constexpr int kPicturesPerShape = 4;
     static constexpr float kPanRadius = 156;
     static constexpr float kPanStep = 30;
+    // The drawn rim of the dial behind the colour wheel, from its centre.
+    static constexpr float kPanTouchRadius = 210;
+    // A touch on the nail before any category is chosen: the category buttons bounce, and the
+    // voice asks for a colour at most once in this many seconds.
+    static constexpr const char* kChooseVoice = "update_v11/Choose your polish color.mp3";
+    static constexpr float kChooseVoicePause = 4.0f;
+    static constexpr int kBounceTag = 0xB0B;
+    static constexpr int kDragGhostZOrder = 300;
+    static constexpr uint8_t kDragGhostOpacity = 200;
+    static constexpr int kVoicePauseTag = 0xB0C;
 
     // Null when "config/make.json" cannot be loaded.
     static SingleFingerBase* create();
     ~SingleFingerBase() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     virtual void onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEventType type);
 
     // Shows that finger's nail in the close-up, in no category.
@@ -64,8 +80,15 @@ public:
     void applyToAll();
     // Item panel listener.
     void onItemClick(const std::string& category, int position);
+    // A decoration icon dragged out of the panel: a see-through copy follows the finger and
+    // the gem is added where it is let go on the nail.
+    void onItemDrag(const std::string& category, int position, kids::KDGridView::DragPhase phase,
+                    const stage::Vec2& location);
     // Colour pan listener: the entry under the marker changed.
     void PanRotateChangeCallback(stage::Ref* sender, int index);
+    // The wheel came to rest on entry `index`: in a polish category it becomes the brush's
+    // colour and the bottle's.
+    void usePanColour(int index);
     void bindNailButton(const std::string& name);
     stage::Node* getUIChildByName(const std::string& name) const;
     void moveInPan();
@@ -74,6 +97,11 @@ public:
 
     void setSingleApplyListener(const ApplyListener& listener) { m_fSingleApplyListener = listener; }
     void setApplyAllListener(const ApplyListener& listener) { m_fApplyAllListener = listener; }
+    // Asked instead of applying at once when the apply button would replace work on another
+    // nail; the owner calls applyToAll when the child agrees. Unset: the button applies at once.
+    void setApplyAllQuestion(const ApplyQuestion& question) { m_fApplyAllQuestion = question; }
+    // Whether a nail other than the current one has polish, a sticker or a decoration.
+    bool otherNailsHaveWork() const;
 
     NailNode* getNail(int finger) const;
     int getCurrentFinger() const { return m_iCurrentFinger; }
@@ -94,7 +122,16 @@ protected:
     void removePanel();
     void addPanel();
     void hideSwatches();
+    // Gems take touches only outside the painting categories; taking them away also takes the
+    // editor's handle off.
+    void setDecorationsTouchable(bool touchable);
+    // Whether no category is chosen (nothing paints, no panel).
+    bool isInNoCategory() const;
+    // The answer to a touch on the nail in no category.
+    void askForACategory();
     void lockPanAfterItemClick();
+    // Decoration number `position` onto the current nail, selected; null without a nail.
+    DecoSprite* placeDecoration(int position);
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
 
@@ -112,4 +149,7 @@ protected:
     stage::Sprite* m_pPanHolder = nullptr;
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
+    ApplyQuestion m_fApplyAllQuestion;
+    stage::OwnTouchListener m_nailTouch;
+    stage::RefPtr<stage::Sprite> m_pDragGhost;  // child while an icon is dragged out
 };

@@ -1,5 +1,6 @@
 #include "layer/UIRotateScrollPan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,8 +86,9 @@ bool UIRotateScrollPan::onTouchBegan(Touch* touch, Event*) {
     if (!m_bScrollable) return false;
     const float r = m_pWheel->convertToNodeSpace(touch->getLocation()).length();
     stage::log("length->%f", r);
-    if (r > 1.2f * m_fRadius) return false;
+    if (r > getTouchRadius()) return false;
     m_bTouching = true;
+    m_nSeekIndex = -1;
     m_lastLocation = touch->getLocation();
     m_bCoasting = false;
     m_fCoastTime = 0;
@@ -115,6 +117,16 @@ void UIRotateScrollPan::onTouchMoved(Touch* touch, Event*) {
 
 void UIRotateScrollPan::onTouchEnded(Touch* touch, Event*) {
     m_bTouching = false;
+    if (touch->getStartLocation().distance(touch->getLocation()) < kTapSlop) {
+        // A tap on an item turns that item to the marker; a tap beside the items just snaps.
+        const int tapped = _itemAt(touch->getLocation());
+        if (tapped >= 0) {
+            m_nSeekIndex = tapped;
+            m_bCoasting = false;
+            m_fTouchDuration = 0;
+            return;
+        }
+    }
     m_bCoasting = true;
     const float distance = touch->getStartLocation().distance(touch->getLocation());
     float speed = 0;
@@ -127,13 +139,58 @@ void UIRotateScrollPan::onTouchEnded(Touch* touch, Event*) {
     m_fTouchDuration = 0;
 }
 
-void UIRotateScrollPan::onTouchCancelled(Touch*, Event*) { m_bTouching = false; }
+void UIRotateScrollPan::onTouchCancelled(Touch*, Event*) {
+    m_bTouching = false;
+    m_bSettlePending = true;
+}
 
 void UIRotateScrollPan::update(float dt) {
     if (m_bCoasting) _coast(dt);
+    if (m_nSeekIndex >= 0) _seek(dt);
     if (m_bTouching) m_fTouchDuration += dt;
     _updateWindow();
     _checkMarker();
+    if (m_bSettlePending) _settled();
+}
+
+void UIRotateScrollPan::_settled() {
+    m_bSettlePending = false;
+    RotateCallback listener = m_settleListener;
+    if (listener) listener(this, m_nSelectedIndex);
+}
+
+int UIRotateScrollPan::_itemAt(const Vec2& world) const {
+    for (Node* item : m_pWheel->getChildren()) {
+        if (!item->isVisible()) continue;
+        const stage::Size& size = item->getContentSize();
+        const float reach = 0.5f * std::max(size.width, size.height);
+        const Vec2 centre = m_pWheel->convertToWorldSpace(item->getPosition());
+        if (centre.distance(world) <= reach) return item->getTag();
+    }
+    return -1;
+}
+
+void UIRotateScrollPan::_seek(float dt) {
+    Node* item = m_pWheel->getChildByTag(m_nSeekIndex);
+    if (!item) {
+        m_nSeekIndex = -1;
+        m_bSettlePending = true;
+        return;
+    }
+    // How far the wheel still has to turn (clockwise positive) to put the item on the marker.
+    double left = std::fmod(double(item->getUserValue()) - m_pWheel->getRotation() - m_fMarkerDegree, 360.0);
+    if (left > 180) left -= 360;
+    if (left < -180) left += 360;
+    const double speed = std::max(std::fabs(left) * kSeekRate, double(kMinSeekSpeed));
+    const double turn = std::min(std::fabs(left), speed * dt);
+    if (std::fabs(left) - turn < 0.01) {
+        m_pWheel->setRotation(float(m_pWheel->getRotation() + left));
+        m_nSeekIndex = -1;
+        snap();
+        m_bSettlePending = true;
+        return;
+    }
+    m_pWheel->setRotation(float(m_pWheel->getRotation() + (left > 0 ? turn : -turn)));
 }
 
 void UIRotateScrollPan::_coast(float dt) {
@@ -146,6 +203,7 @@ void UIRotateScrollPan::_coast(float dt) {
     } else {
         m_bCoasting = false;
         snap();
+        m_bSettlePending = true;
     }
 }
 

@@ -21,6 +21,12 @@ public:
     // Moves shorter than this add up until they reach it.
     static constexpr float kMinMove = 3.0f;
     static constexpr float kMaxReleaseSpeed = 1000.0f;
+    // A touch that ends within this distance of where it began is a tap on an item.
+    static constexpr float kTapSlop = 10.0f;
+    // A tapped item turns to the marker at this fraction of the remaining angle per second
+    // (at least kMinSeekSpeed degrees per second), easing out as it arrives.
+    static constexpr float kSeekRate = 10.0f;
+    static constexpr float kMinSeekSpeed = 90.0f;
 
     // Items from the pictures format % first .. format % last; missing pictures are skipped.
     static UIRotateScrollPan* create(const std::string& format, float radius, float step, int first, int last);
@@ -33,6 +39,15 @@ public:
     void setScrollable(bool scrollable) { m_bScrollable = scrollable; }
     bool isScrollable() const { return m_bScrollable; }
     void setRotateEventCallBack(const RotateCallback& callback) { m_rotateListener = callback; }
+    // Told the index under the marker each time the wheel comes to rest: after a coast and its
+    // snap, after a tapped item has turned to the marker, and when a touch is cancelled.
+    void setSettleEventCallBack(const RotateCallback& callback) { m_settleListener = callback; }
+    // Touches up to this distance from the centre turn the wheel (1.2 radii unless set).
+    void setTouchRadius(float radius) { m_fTouchRadius = radius; }
+    float getTouchRadius() const { return m_fTouchRadius > 0 ? m_fTouchRadius : 1.2f * m_fRadius; }
+    // Whether the wheel is held, coasting or turning a tapped item to the marker: the item
+    // under the marker is only passing by.
+    bool isTurning() const { return m_bTouching || m_bCoasting || m_nSeekIndex >= 0; }
 
     void onEnter() override;
     void onExit() override;
@@ -61,10 +76,18 @@ private:
     void _coast(float dt);
     void _updateWindow();
     void _checkMarker();
+    // The visible item whose picture holds the world point, or -1.
+    int _itemAt(const stage::Vec2& world) const;
+    void _seek(float dt);
+    void _settled();
 
     stage::Node* m_pWheel = nullptr;  // child
     stage::OwnTouchListener m_touchListener;
     RotateCallback m_rotateListener;
+    RotateCallback m_settleListener;
+    float m_fTouchRadius = 0;
+    int m_nSeekIndex = -1;  // the tapped item turning to the marker
+    bool m_bSettlePending = false;
     float m_fRadius = 0;
     float m_fStep = 0;
     int m_nItemCount = 0;

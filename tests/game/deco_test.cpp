@@ -3,6 +3,8 @@
 // place, and the handle turns and scales the selected decoration within its limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
 #include "layer/NailNode.h"
@@ -90,16 +92,24 @@ TEST_F(DecoTest, ShortDragKeepsItWhereDroppedLongDragChangesNoSelection) {
     EXPECT_TRUE(editor->isTargetEditing(deco)) << "three steps are a tap";
 }
 
-TEST_F(DecoTest, DropOffTheNailRemovesItTogetherWithTheHandle) {
+TEST_F(DecoTest, DropOffTheNailFadesItAwayAndTakesTheHandleOff) {
+    std::vector<std::string> sounds;
+    stage::AudioEngine::getInstance()->setPlayObserver([&](const std::string& f, bool) { sounds.push_back(f); });
     RefPtr<DecoSprite> deco(place(true));
     ASSERT_TRUE(editor->isTargetEditing(deco));
     // The collision square (60, 50) of the picture goes from (330, 480) to (580, 480),
     // beyond the nail's right edge at 420.
     drag(Vec2(300, 500), Vec2(550, 500), 6);
-    EXPECT_EQ(deco->getParent(), nullptr);
-    EXPECT_TRUE(nail->getDecoSprites().empty());
-    EXPECT_TRUE(editor->isTargetEditing(deco)) << "the handle went with its decoration";
+    stage::AudioEngine::getInstance()->setPlayObserver(nullptr);
+    EXPECT_TRUE(nail->getDecoSprites().empty()) << "off the nail at once";
+    EXPECT_EQ(editor->getHandle()->getParent(), nullptr) << "the handle does not fade with it";
+    EXPECT_FALSE(deco->getTouchable());
+    EXPECT_EQ(sounds, std::vector<std::string>{DecoSprite::kRemoveSound});
     step();
+    const stage::Color4B fading = readPixel(570, 500);
+    EXPECT_GT(fading.r, 10) << "still seen while it fades";
+    advance(NailNode::kFadeTime);
+    EXPECT_EQ(deco->getParent(), nullptr);
     test_support::expectColorNear(readPixel(570, 500), stage::Color4B(0, 0, 0, 255));
 
     nail->removeDecoSprite(deco);  // a second removal is harmless
@@ -107,14 +117,13 @@ TEST_F(DecoTest, DropOffTheNailRemovesItTogetherWithTheHandle) {
 
     DecoSprite* other = place(true);
     EXPECT_TRUE(editor->isTargetEditing(other));
-    EXPECT_EQ(deco->getChildrenCount(), 0u);
 }
 
 TEST_F(DecoTest, DroppedDecorationIsFreedAndLeavesNoDanglingHandle) {
     place(true);
     step();  // only the nail and its list hold the decoration now
     drag(Vec2(300, 500), Vec2(550, 500), 6);
-    step();
+    advance(NailNode::kFadeTime);
     EXPECT_EQ(editor->getHandle()->getParent(), nullptr);
     EXPECT_TRUE(nail->getDecoSprites().empty());
 }
@@ -124,9 +133,10 @@ TEST_F(DecoTest, DropOnTheNailEdgeKeepsIt) {
     // The collision square moves from (330, 480) to (420, 480): its left side lies on the
     // nail's right edge.
     drag(Vec2(300, 500), Vec2(390, 500), 9);
-    EXPECT_EQ(deco->getParent(), nail);
+    EXPECT_EQ(nail->getDecoSprites().size(), 1u);
     drag(Vec2(390, 500), Vec2(391, 500), 1);
-    EXPECT_EQ(deco->getParent(), nullptr) << "one unit further it is off the nail";
+    EXPECT_TRUE(nail->getDecoSprites().empty()) << "one unit further it is off the nail";
+    EXPECT_FALSE(deco->getTouchable());
 }
 
 TEST_F(DecoTest, CopyKeepsLookAndPlaceAndTargetsTheNailItLayOn) {
@@ -148,7 +158,7 @@ TEST_F(DecoTest, CopyKeepsLookAndPlaceAndTargetsTheNailItLayOn) {
     EXPECT_TRUE(twin->getTargetRect(0).equals(Rect(220, 330, 200, 300)));
     EXPECT_EQ(twin->getParent(), nullptr);
     EXPECT_EQ(twin->getKDTargetRectSpriteDelegate(), nullptr) << "inert until initHandler";
-    EXPECT_TRUE(twin->getCollisionRect().equals(Rect::ZERO));
+    EXPECT_TRUE(twin->getCollisionRect().equals(DecoSprite::kCollisionRect)) << "the same hit area";
     EXPECT_TRUE(twin->getTouchable());
 
     nail->setPosition(Vec2(100, 200));
@@ -175,7 +185,10 @@ TEST_F(DecoTest, SwitchingTargetsLeavesOneHandle) {
     EXPECT_EQ(b->getChildren()[0], editor->getHandle());
     EXPECT_FALSE(editor->isTargetEditing(a));
     EXPECT_TRUE(editor->isTargetEditing(b));
-    EXPECT_EQ(editor->getHandle()->getPosition(), Vec2(100, 0)) << "on the bottom-right corner";
+    // Beyond the bottom-right corner (100, 0), on the diagonal, the gap measured on screen.
+    const float beyond = editor->getHandle()->cornerGap() / std::sqrt(2.0f) / 0.5f;
+    EXPECT_NEAR(editor->getHandle()->getPositionX(), 100 + beyond, 1e-3);
+    EXPECT_NEAR(editor->getHandle()->getPositionY(), 0 - beyond, 1e-3);
     EXPECT_FLOAT_EQ(editor->getHandle()->getScale(), 2) << "natural size on screen";
     editor->clear();
     editor->clear();
@@ -184,19 +197,25 @@ TEST_F(DecoTest, SwitchingTargetsLeavesOneHandle) {
 
 TEST_F(DecoTest, HandleScalesWithinLimitsAndKeepsItsScreenSize) {
     DecoSprite* deco = place(true);
+    // The handle hangs beyond the corner (370, 430), on the line from the anchor (320, 480)
+    // through it, half its own diagonal further out.
+    const float gap = editor->getHandle()->cornerGap();
+    const float cornerDistance = std::sqrt(50.0f * 50.0f * 2);
+    const Vec2 out = Vec2(1, -1) * (1 / std::sqrt(2.0f));
+    auto along = [&](float d) { return Vec2(320, 480) + out * d; };
     const Vec2 corner = handleOnScreen();
-    ASSERT_EQ(corner, Vec2(370, 430));
+    EXPECT_NEAR(corner.distance(along(cornerDistance + gap)), 0, 0.01f);
     struct Case {
         const char* what;
         Vec2 finger;
         float scale;
     } cases[] = {
-        {"half the corner's distance", Vec2(345, 455), 0.5f},
-        {"twice the corner's distance", Vec2(420, 380), 1.3f},
+        {"half the corner's distance", along(cornerDistance / 2 + gap), 0.5f},
+        {"twice the corner's distance", along(cornerDistance * 2 + gap), 1.3f},
         {"far out", Vec2(600, 100), 1.3f},
         {"next to the anchor", Vec2(322, 481), 0.3f},
         {"on the anchor", Vec2(320, 480), 0.3f},
-        {"back on the corner", Vec2(370, 430), 1.0f},
+        {"back where it hung", corner, 1.0f},
     };
     touchDown(corner.x, corner.y);
     for (const Case& c : cases) {
@@ -204,7 +223,8 @@ TEST_F(DecoTest, HandleScalesWithinLimitsAndKeepsItsScreenSize) {
         EXPECT_NEAR(deco->getScale(), c.scale, 1e-4) << c.what;
         EXPECT_NEAR(editor->getHandle()->getScale() * deco->getScale(), 1.0f, 1e-5) << c.what;
     }
-    touchUp(370, 430);
+    touchUp(corner.x, corner.y);
+    EXPECT_NEAR(handleOnScreen().distance(corner), 0, 0.01f) << "at scale 1 the handle hangs where it began";
     EXPECT_EQ(deco->getPosition(), Vec2(100, 150)) << "dragging the handle never drags the decoration";
     EXPECT_TRUE(editor->isTargetEditing(deco));
     EXPECT_TRUE(logged("pointRelativeToAnchor ("));
@@ -240,9 +260,12 @@ TEST_F(DecoTest, QuarterTurnShowsOnScreen) {
     mark->setPosition(Vec2(50, 50));
     deco->addChild(mark, 1);
     const Vec2 corner = handleOnScreen();
+    const float d = corner.distance(Vec2(320, 480));
+    const Vec2 quarter = Vec2(320, 480) + Vec2(1, 1) * (d / std::sqrt(2.0f));
     touchDown(corner.x, corner.y);
-    touchMove(370, 530);
-    touchUp(370, 530);
+    touchMove(quarter.x, quarter.y);
+    touchUp(quarter.x, quarter.y);
+    EXPECT_NEAR(deco->getScale(), 1, 1e-3);
     // The handle now sits over the turned corner; hide it so only the decoration is read.
     editor->getHandle()->setVisible(false);
     step();

@@ -183,21 +183,33 @@ TEST_F(TargetSpriteTest, RemovingTheCurrentTargetForgetsIt) {
     EXPECT_EQ(reports().back(), "endedInNone");
 }
 
-TEST_F(TargetSpriteTest, CancelledDragReportsItsDropLikeARelease) {
+TEST_F(TargetSpriteTest, CancelledDragGoesBackAndDropsNothing) {
     KDTargetRectSprite* s = addSprite(Vec2(120, 120));
     s->addTargetRect(Rect(100, 100, 100, 100));
+    const Vec2 start = s->getPosition();
     touchDown(140, 140);
-    touchCancel(140, 140);
-    EXPECT_EQ(rec.events, (Words{"began", "cancel", "endedIn:0"})) << "no click on a cancel";
+    touchMove(400, 140);
+    ASSERT_NE(s->getPosition(), start);
+    touchCancel(400, 140);
+    EXPECT_EQ(s->getPosition(), start) << "back where the touch began";
+    EXPECT_EQ(rec.events.back(), "cancel") << "no drop, no click on a cancel";
 
+    // Focus lost in the middle of a drag: back, no drop, and the rest of that touch is ignored.
+    touchDown(140, 140);
+    touchMove(400, 140);
     rec.events.clear();
     stage::NotificationCenter::getInstance()->postNotification(kids::KDSprite::kNotifyLoseFocus);
-    EXPECT_EQ(rec.events, (Words{"cancel:null", "endedIn:0", "active"}));
+    EXPECT_EQ(rec.events, (Words{"cancel:null", "active"}));
+    EXPECT_EQ(s->getPosition(), start);
+    touchMove(500, 140);
+    touchUp(500, 140);
+    EXPECT_EQ(s->getPosition(), start);
+    EXPECT_EQ(rec.events, (Words{"cancel:null", "active"})) << "the old touch ends nothing";
 
     rec.events.clear();
-    s->setTouchable(false);  // the drop is reported even for an untouchable sprite
+    s->setTouchable(false);
     stage::NotificationCenter::getInstance()->postNotification(kids::KDSprite::kNotifyLoseFocus);
-    EXPECT_EQ(rec.events, (Words{"endedIn:0", "active"}));
+    EXPECT_EQ(rec.events, (Words{"active"}));
 }
 
 TEST_F(TargetSpriteTest, NodeTargetIsTakenAsItLiesAtTheCall) {

@@ -100,11 +100,23 @@ KDDialog* KDDialog::show(stage::Node* parent, const std::string& message,
     return dialog;
 }
 
+void KDDialog::swallowTouchesBelow() {
+    // Touches never reach the screen below from the moment the dialog is made until it is
+    // removed, also while it grows in and shrinks away (when its own buttons are too small to
+    // be hit); its buttons are drawn above the dialog node, so they still take theirs first.
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+}
+
 // ---- layout build -------------------------------------------------------------------------
 
 bool KDDialog::initWithStudio(const std::string& layoutPath, KDDialogType type) {
     if (!stage::Layer::init()) return false;
     m_eType = type;
+    swallowTouchesBelow();
     stage::ui::Widget* root = stage::ui::LayoutReader::widgetFromJsonFile(layoutPath);
     if (!root) {
         stage::log("KDDialog::initWithStudio failed by file: %s", layoutPath.c_str());
@@ -166,12 +178,7 @@ bool KDDialog::initWithScale9(const stage::Size& panelSize, KDDialogType type) {
     m_fPanelWidth = panelSize.width;
     m_fPanelHeight = panelSize.height;
 
-    // Touches never reach the screen below while the dialog is up.
-    auto* listener = stage::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    swallowTouchesBelow();
 
     stage::LayerColor* dim = stage::LayerColor::create(kDim, 2000, 2000);
     dim->setPosition(-500, -500);
@@ -196,6 +203,7 @@ bool KDDialog::initWithScale9(const stage::Size& panelSize, KDDialogType type) {
 bool KDDialog::initWithType(KDDialogType type) {
     if (!stage::Layer::init()) return false;
     m_eType = type;
+    swallowTouchesBelow();
 
     stage::LayerColor* dim = stage::LayerColor::create(kDim, 2000, 2000);
     dim->setPosition(0, 0);

@@ -73,6 +73,8 @@ protected:
     bool initWithScale9(const stage::Size& panelSize, KDDialogType type);
     bool initWithStudio(const std::string& layoutPath, KDDialogType type);
 
+    // Every build: a listener on the dialog that takes every touch its buttons do not.
+    void swallowTouchesBelow();
     // Code-drawn builds: message label, buttons and menu on `host`, laid out on the panel size.
     void buildCodeDrawnContent(stage::Node* host);
     stage::MenuItemSprite* makeButton(int tag, const std::string& title);

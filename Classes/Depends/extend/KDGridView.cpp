@@ -216,6 +216,8 @@ bool KDGridView::TouchBegan(stage::Touch* touch, stage::Event* event) {
 
     m_touchStart = touch->getLocation();
     m_fStartOffset = axisOffset();
+    m_nDragIndex = -1;
+    m_nTouchItem = m_bSteppingLock ? -1 : itemAt(touch->getLocation());
     if (!m_bSteppingLock) {
         m_bMenuHoldsTouch = m_pItemMenu->onTouchBegan(touch, event);
         if (m_bScrollEnabled) m_pScrollView->onTouchBegan(touch, event);
@@ -225,8 +227,46 @@ bool KDGridView::TouchBegan(stage::Touch* touch, stage::Event* event) {
     return true;
 }
 
+int KDGridView::itemAt(const Vec2& location) const {
+    for (size_t i = 0; i < m_vItems.size(); ++i) {
+        stage::MenuItem* item = m_vItems[i];
+        if (!item || !item->isVisible()) continue;
+        const Vec2 local = item->convertToNodeSpace(location);
+        const stage::Size& size = item->getContentSize();
+        if (stage::Rect(0, 0, size.width, size.height).containsPoint(local)) return int(i);
+    }
+    return -1;
+}
+
+bool KDGridView::startDragIfAcross(stage::Touch* touch, stage::Event* event) {
+    if (!m_fItemDrag || m_nTouchItem < 0 || !m_pItemMenu->isEnabled()) return false;
+    const Vec2 moved = touch->getLocation() - m_touchStart;
+    const float along = std::fabs(isHorizontal() ? moved.x : moved.y);
+    const float across = std::fabs(isHorizontal() ? moved.y : moved.x);
+    if (across < kTapSlop || across <= along) return false;
+    // The item leaves the grid: no tap, and the grid goes back to where the touch found it.
+    if (m_bMenuHoldsTouch) {
+        m_pItemMenu->onTouchCancelled(touch, event);
+        m_bMenuHoldsTouch = false;
+    }
+    if (m_bScrollEnabled) {
+        m_pScrollView->onTouchCancelled(touch, event);
+        m_pScrollView->stopInertia();
+        const Vec2 offset = m_pScrollView->getContentOffset();
+        m_pScrollView->setContentOffset(isHorizontal() ? Vec2(m_fStartOffset, offset.y) : Vec2(offset.x, m_fStartOffset));
+    }
+    m_nDragIndex = m_nTouchItem;
+    m_fItemDrag(DragPhase::Began, m_nDragIndex, touch->getLocation());
+    return true;
+}
+
 void KDGridView::TouchMoved(stage::Touch* touch, stage::Event* event) {
+    if (m_nDragIndex >= 0) {
+        m_fItemDrag(DragPhase::Moved, m_nDragIndex, touch->getLocation());
+        return;
+    }
     if (m_bSteppingLock) return;
+    if (startDragIfAcross(touch, event)) return;
     if (!m_bScrollEnabled) {
         m_pItemMenu->onTouchMoved(touch, event);
         return;
@@ -242,6 +282,12 @@ void KDGridView::TouchMoved(stage::Touch* touch, stage::Event* event) {
 }
 
 void KDGridView::TouchEnded(stage::Touch* touch, stage::Event* event) {
+    if (m_nDragIndex >= 0) {
+        const int index = m_nDragIndex;
+        m_nDragIndex = -1;
+        m_fItemDrag(DragPhase::Ended, index, touch->getLocation());
+        return;
+    }
     if (m_bSteppingLock) return;
     if (m_bScrollEnabled) m_pScrollView->onTouchEnded(touch, event);
     const float d = axisDistance(touch);
@@ -271,6 +317,12 @@ void KDGridView::TouchEnded(stage::Touch* touch, stage::Event* event) {
 }
 
 void KDGridView::TouchCancelled(stage::Touch* touch, stage::Event* event) {
+    if (m_nDragIndex >= 0) {
+        const int index = m_nDragIndex;
+        m_nDragIndex = -1;
+        m_fItemDrag(DragPhase::Cancelled, index, touch->getLocation());
+        return;
+    }
     if (m_bScrollEnabled) {
         m_pScrollView->onTouchCancelled(touch, event);
         if (isHorizontal() || isVertical()) {

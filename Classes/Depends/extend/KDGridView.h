@@ -7,6 +7,10 @@
 // never activates an item. After every layout the items ignore taps for kRelayoutLock seconds,
 // so that the tap that caused a refill cannot also hit one of the new items.
 //
+// With a drag listener set, a touch that starts on an item and first travels kTapSlop points
+// or more across the scroll axis (further than along it) drags that item out of the grid: the
+// grid neither scrolls nor taps for it and reports the drag to the listener instead.
+//
 // Horizontal grids fill columns top to bottom (m_Rows items per column); every other
 // direction fills rows left to right (m_Columns items per row). The grid is positioned by its
 // centre.
@@ -36,6 +40,9 @@ class KDGridViewScrollCallback;
 class KDGridView : public stage::Layer, public stage::ScrollViewDelegate {
 public:
     using ItemClickCall = std::function<void(int gridTag, stage::MenuItem* item, int index)>;
+    enum class DragPhase { Began, Moved, Ended, Cancelled };
+    // The dragged item's index and the finger's world location.
+    using ItemDragCall = std::function<void(DragPhase phase, int index, const stage::Vec2& location)>;
     using BtnSelectedCall =
         std::function<void(std::vector<stage::MenuItem*> items, stage::MenuItem* item)>;
 
@@ -67,6 +74,8 @@ public:
 
     void setItemClickCall(const ItemClickCall& call) { m_fItemClick = call; }
     void setBtnSelectedCall(const BtnSelectedCall& call) { m_fBtnSelected = call; }
+    void setItemDragCall(const ItemDragCall& call) { m_fItemDrag = call; }
+    bool isDraggingItem() const { return m_nDragIndex >= 0; }
     void setScrollEnable(bool on) { m_bScrollEnabled = on; }
     bool isScrollEnable() const { return m_bScrollEnabled; }
     // Null is ignored: once set, a listener stays.
@@ -111,9 +120,16 @@ protected:
     float axisDistance(stage::Touch* touch) const;
     // The content offset along the scroll axis (0 for directions that are neither).
     float axisOffset() const;
+    // The index of the item under a world point, or -1.
+    int itemAt(const stage::Vec2& location) const;
+    // Turns the current touch into a drag of item `index` once it goes across the scroll axis.
+    bool startDragIfAcross(stage::Touch* touch, stage::Event* event);
 
     ItemClickCall m_fItemClick;
     BtnSelectedCall m_fBtnSelected;
+    ItemDragCall m_fItemDrag;
+    int m_nTouchItem = -1;  // the item the current touch began on
+    int m_nDragIndex = -1;  // the item being dragged out
     KDGridViewScrollCallback* m_pScrollCallback = nullptr;
     bool m_bCanScroll = false;
     bool m_bScrollEnabled = true;

@@ -84,17 +84,24 @@ bool KDSprite::onTouchBegan(Touch* touch, Event* event) {
         m_pReturnAction = nullptr;
     }
     m_nMoveCount = 0;
-    if (!m_bHasActionRect) return true;
-    // The bounding box's origin is in the parent's space but is taken to the sprite's space
-    // as if it were a world point; for a sprite whose parent sits unturned at the world
-    // origin this is the sprite's own origin.
-    const Vec2 p = convertToNodeSpace(getBoundingBox().origin);
-    const stage::Rect area(p + m_actionRect.origin, m_actionRect.size);
-    return area.containsPoint(convertToNodeSpace(touch->getLocation()));
+    bool claimed = true;
+    if (m_bHasActionRect) {
+        // The bounding box's origin is in the parent's space but is taken to the sprite's space
+        // as if it were a world point; for a sprite whose parent sits unturned at the world
+        // origin this is the sprite's own origin.
+        const Vec2 p = convertToNodeSpace(getBoundingBox().origin);
+        const stage::Rect area(p + m_actionRect.origin, m_actionRect.size);
+        claimed = area.containsPoint(convertToNodeSpace(touch->getLocation()));
+    }
+    if (claimed) {
+        m_bTouchDown = true;
+        m_touchStartPosition = getPosition();
+    }
+    return claimed;
 }
 
 void KDSprite::onTouchMoved(Touch* touch, Event* event) {
-    if (!m_bTouchable || !m_bMovable) return;
+    if (!m_bTouchable || !m_bMovable || !m_bTouchDown) return;
     KDBaseSprite::onTouchMoved(touch, event);
     const stage::Size& size = getContentSize();
     const Vec2 delta = touch->getDelta();
@@ -109,7 +116,8 @@ void KDSprite::onTouchMoved(Touch* touch, Event* event) {
 }
 
 void KDSprite::onTouchEnded(Touch* touch, Event* event) {
-    if (!m_bTouchable) return;
+    if (!m_bTouchable || !m_bTouchDown) return;
+    m_bTouchDown = false;
     _changeToBacking();
     _onTouchEndedFunction();
     KDBaseSprite::onTouchEnded(touch, event);
@@ -118,6 +126,11 @@ void KDSprite::onTouchEnded(Touch* touch, Event* event) {
 
 void KDSprite::onTouchCancelled(Touch* touch, Event* event) {
     if (!m_bTouchable) return;
+    if (m_bTouchDown) {
+        // Nobody let go: the touch was taken away. What it moved goes back.
+        m_bTouchDown = false;
+        setPosition(m_touchStartPosition);
+    }
     KDBaseSprite::onTouchCancelled(touch, event);
 }
 

@@ -85,6 +85,10 @@ public:
 
     MotionState getMotionState() const { return m_eState; }
     int getMoveCount() const { return m_nMoveCount; }
+    // Whether a touch claimed by this sprite is still down (neither ended nor cancelled).
+    bool isTouchDown() const { return m_bTouchDown; }
+    // Where the sprite lay (in its parent's coordinates) when the current or last touch began.
+    const stage::Vec2& getTouchStartPosition() const { return m_touchStartPosition; }
 
 protected:
     KDSprite() = default;
@@ -103,6 +107,10 @@ protected:
     bool m_bHasActionRect = false;
     int m_nMoveCount = 0;
     bool m_bMovable = true;
+    // A cancelled touch (the window losing focus, the system taking the touch) puts the sprite
+    // back here; the rest of that touch is then ignored.
+    bool m_bTouchDown = false;
+    stage::Vec2 m_touchStartPosition;
 };
 
 }  // namespace kids

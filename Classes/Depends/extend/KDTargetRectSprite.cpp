@@ -80,7 +80,7 @@ bool KDTargetRectSprite::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void KDTargetRectSprite::onTouchMoved(Touch* touch, Event* event) {
-    if (!m_bTouchable) return;
+    if (!m_bTouchable || !m_bTouchDown) return;
     KDSprite::onTouchMoved(touch, event);
     const int target = _findTarget();
     if (target != kNoTarget) {
@@ -119,14 +119,16 @@ void KDTargetRectSprite::_reportDrop() {
 }
 
 void KDTargetRectSprite::onTouchEnded(Touch* touch, Event* event) {
-    if (!m_bTouchable) return;
+    // The end of a touch that was cancelled before (see onTouchCancelled) drops nothing.
+    if (!m_bTouchable || !m_bTouchDown) return;
     KDSprite::onTouchEnded(touch, event);
     if (m_pTargetDelegate) _reportDrop();
 }
 
 void KDTargetRectSprite::onTouchCancelled(Touch* touch, Event* event) {
+    // A cancel is no drop: the sprite goes back to where the touch began (KDSprite) and no
+    // target hears of it, so losing the window's focus never removes anything.
     KDSprite::onTouchCancelled(touch, event);
-    if (m_pTargetDelegate) _reportDrop();
 }
 
 void KDTargetRectSprite::_onApplicationWillEnterForeground(stage::Ref* sender) {

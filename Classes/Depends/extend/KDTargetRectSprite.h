@@ -1,7 +1,8 @@
 // A draggable sprite that knows target rectangles in world coordinates. While dragged it tells
 // its delegate which target it is over (with the time and distance spent moving inside it);
-// when the touch ends or is cancelled it tells in which target it was dropped, or that it
-// was dropped outside all of them. Targets are addressed by their index in the list.
+// when the touch ends it tells in which target it was dropped, or that it was dropped outside
+// all of them. A cancelled touch is no drop: the sprite goes back to where the touch began and
+// no target report is made. Targets are addressed by their index in the list.
 #ifndef KIDS_KD_TARGET_RECT_SPRITE_H
 #define KIDS_KD_TARGET_RECT_SPRITE_H
 
