@@ -54,7 +54,11 @@ void CFSystemFunction::saveToAlbum(stage::Image* picture, const std::function<vo
         ok = !written.empty();
         if (ok) path = written;
     }
-    stage::log("CFSystemFunction::saveToAlbum() %s %s", path.c_str(), ok ? "saved" : "failed");
+    if (ok) {
+        stage::logDebug("CFSystemFunction::saveToAlbum() %s saved", path.c_str());
+    } else {
+        stage::log("CFSystemFunction::saveToAlbum() %s failed", path.c_str());
+    }
     report(ok);
     refreshDCIM(path);
 }
@@ -64,6 +68,8 @@ void CFSystemFunction::setClock(const std::function<long long()>& millisecondsSi
 }
 
 void CFSystemFunction::showMoreGame() { manager()->showMoreGame(); }
+
+bool CFSystemFunction::hasMoreGames() { return manager()->hasMoreGamesPage(); }
 
 void CFSystemFunction::showNewsBlast(NewsBlastMode) { manager()->newsBlast(); }
 

@@ -24,6 +24,9 @@ public:
     virtual void saveToAlbum(stage::Image* picture, const std::function<void(bool)>& callback,
                              const std::string& albumName);
     virtual void showMoreGame();
+    // Whether showMoreGame() opens anything here; screens show their "more games" button only
+    // then.
+    virtual bool hasMoreGames();
     // The mode is not passed on to the platform.
     virtual void showNewsBlast(NewsBlastMode mode);
     virtual void endSession();

@@ -14,6 +14,11 @@ public:
     virtual void refreshDCIM(const std::string& path) = 0;
     virtual void showMoreGame() = 0;
     virtual void newsBlast() = 0;
+    // Whether this platform has a page of more games and a news popup at all. Where it has
+    // none, the game shows no button for it (a button that does nothing is a dead end for a
+    // child) and asks for no popup.
+    virtual bool hasMoreGamesPage() const { return true; }
+    virtual bool hasNewsPopup() const { return true; }
     // Closes the platform session before the process exits.
     virtual void endSession() = 0;
 };

@@ -18,7 +18,7 @@ bool SystemFunctionManager::registerPlatform(STSystemFunction* platform) {
         return false;
     }
     m_pPlatform = platform;
-    stage::log("%s: SystemFunctionManager::registerPlatform()", kTag);
+    stage::logDebug("%s: SystemFunctionManager::registerPlatform()", kTag);
     return true;
 }
 
@@ -31,7 +31,7 @@ STSystemFunction* SystemFunctionManager::forward(const char* operation) {
         stage::log("%s: SystemFunctionManager::%s() failed!", kTag, operation);
         return nullptr;
     }
-    stage::log("%s: SystemFunctionManager::%s()", kTag, operation);
+    stage::logDebug("%s: SystemFunctionManager::%s()", kTag, operation);
     return m_pPlatform;
 }
 
@@ -49,8 +49,16 @@ void SystemFunctionManager::showMoreGame() {
 }
 
 void SystemFunctionManager::newsBlast() {
-    if (STSystemFunction* platform = forward("newsBlast")) platform->newsBlast();
+    STSystemFunction* platform = forward("newsBlast");
+    if (!platform) return;
+    if (!platform->hasNewsPopup()) {
+        stage::logDebug("%s: SystemFunctionManager::newsBlast() this platform has no news popup", kTag);
+        return;
+    }
+    platform->newsBlast();
 }
+
+bool SystemFunctionManager::hasMoreGamesPage() const { return m_pPlatform && m_pPlatform->hasMoreGamesPage(); }
 
 void SystemFunctionManager::endSession() {
     if (STSystemFunction* platform = forward("endSession")) platform->endSession();

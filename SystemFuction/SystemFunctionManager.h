@@ -20,7 +20,10 @@ public:
     std::string getSdCardPath();
     void refreshDCIM(const std::string& path);
     void showMoreGame();
+    // Does nothing (but a trace line) on a platform without a news popup.
     void newsBlast();
+    // False without a platform object, as its page could not open.
+    bool hasMoreGamesPage() const;
     void endSession();
 
 private:

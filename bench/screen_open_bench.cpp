@@ -1,7 +1,8 @@
 // BM_ScreenOpen/<screen>/<size>: from the touch that asks for a screen (the release of a tap) to
 // the end of the first frame that shows it (glFinish included): down, one frame, then the
 // release and frames until the screen is there. Each sample starts from a freshly built screen before it.
-//   play       the home screen's play button -> the make screen
+//   play       the home screen's play button -> the make screen (with the pictures the loading
+//              screen decodes ahead)
 //   nail       a nail on the hand -> its close-up
 //   jewellery  the ring button on the hand -> the ring and bracelet panel
 //   next       "next" in the jewellery view -> the show screen
@@ -18,6 +19,7 @@
 #include "layer/GameLayer.h"
 #include "layer/HomeLayer.h"
 #include "layer/PalmLayer.h"
+#include "layer/PicturesAhead.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
 #include "stage.h"
@@ -39,6 +41,8 @@ const std::vector<Opening>& openings() {
     static const std::vector<Opening> list = {
         {"play",
          [](GameBench& g) -> stage::Node* {
+             // As after the loading screen, which has the next screens' pictures decoded ahead.
+             g.director()->getTextureCache()->addImages(picturesAhead());
              HomeLayer* home = g.showHome() ? runningLayer<HomeLayer>() : nullptr;
              return home ? stage::ui::seekWidgetByName(home->getStudioRoot(), HomeLayer::kPlayButton) : nullptr;
          },

@@ -4,6 +4,7 @@
 
 #include "Depends/extend/KDGameControllerBase.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/PlatformPages.h"
 
 using namespace stage;
 
@@ -15,6 +16,12 @@ kids::KDDialog* s_pExitDialog = nullptr;
 kids::KDDialog* HomeLayerBase::getExitDialog() { return s_pExitDialog; }
 
 HomeLayerBase::HomeLayerBase() : m_pSystemFunction(new CFSystemFunction()) {}
+
+// A home screen that goes away with its exit question still open takes the question with it;
+// the next home screen must be able to ask again, and nobody may reach the freed dialog.
+HomeLayerBase::~HomeLayerBase() {
+    if (s_pExitDialog && s_pExitDialog->getParent() == this) s_pExitDialog = nullptr;
+}
 
 bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
     if (!LayerBase::init()) return false;
@@ -29,6 +36,7 @@ bool HomeLayerBase::initWithStudio(const std::string& layoutPath) {
 
     bindButton(kPlayButton, kHomeTagPlay);
     bindButton(kMoreButton, kHomeTagMore);
+    pavoFramework::hideMoreGamesButtonWithoutPage(ui::seekWidgetByName(root, kMoreButton));
 
     m_pMusicCheckBox = dynamic_cast<ui::CheckBox*>(ui::seekWidgetByName(root, kMusicCheckBox));
     if (m_pMusicCheckBox) {

@@ -38,6 +38,7 @@ public:
 
 protected:
     HomeLayerBase();
+    ~HomeLayerBase() override;
     // Selected means muted.
     void syncMusicCheckBox();
     void bindButton(const std::string& name, int tag);

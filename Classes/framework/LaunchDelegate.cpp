@@ -41,16 +41,16 @@ void LaunchDelegate::applicationWillEnterForeground() {
     stage::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
-void LaunchDelegate::onBannerAdLoaded() { stage::log("LaunchDelegate::onBannerAdLoaded()"); }
-void LaunchDelegate::onBannerAdLoadFailed() { stage::log("LaunchDelegate::onBannerAdLoadFailed()"); }
-void LaunchDelegate::onBannerAdClicked() { stage::log("LaunchDelegate::onBannerAdClicked()"); }
-void LaunchDelegate::onBannerAdDismiss() { stage::log("LaunchDelegate::onBannerAdDismiss()"); }
-void LaunchDelegate::onInterstitialAdLoaded() { stage::log("LaunchDelegate::onInterstitialAdLoaded()"); }
+void LaunchDelegate::onBannerAdLoaded() { stage::logDebug("LaunchDelegate::onBannerAdLoaded()"); }
+void LaunchDelegate::onBannerAdLoadFailed() { stage::logDebug("LaunchDelegate::onBannerAdLoadFailed()"); }
+void LaunchDelegate::onBannerAdClicked() { stage::logDebug("LaunchDelegate::onBannerAdClicked()"); }
+void LaunchDelegate::onBannerAdDismiss() { stage::logDebug("LaunchDelegate::onBannerAdDismiss()"); }
+void LaunchDelegate::onInterstitialAdLoaded() { stage::logDebug("LaunchDelegate::onInterstitialAdLoaded()"); }
 void LaunchDelegate::onInterstitialAdLoadFailed() {
-    stage::log("LaunchDelegate::onInterstitialAdLoadFailed()");
+    stage::logDebug("LaunchDelegate::onInterstitialAdLoadFailed()");
 }
-void LaunchDelegate::onInterstitialAdDismiss() { stage::log("LaunchDelegate::onInterstitialAdDismiss()"); }
-void LaunchDelegate::onInterstitialAdShown() { stage::log("LaunchDelegate::onInterstitialAdShown()"); }
+void LaunchDelegate::onInterstitialAdDismiss() { stage::logDebug("LaunchDelegate::onInterstitialAdDismiss()"); }
+void LaunchDelegate::onInterstitialAdShown() { stage::logDebug("LaunchDelegate::onInterstitialAdShown()"); }
 
 void LaunchDelegate::_initialPavoResolution() {
     stage::GLView* view = stage::Director::getInstance()->getOpenGLView();

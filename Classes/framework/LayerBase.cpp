@@ -35,9 +35,9 @@ void LayerBase::onExit() {
 }
 
 bool LayerBase::onKeyReleased() {
-    stage::log("********* LayerBase::onKeyReleased() *********");
+    stage::logDebug("********* LayerBase::onKeyReleased() *********");
     if (!s_pBackKeyDialog) {
-        stage::log("********* LayerBase::onKeyReleased()::create *********");
+        stage::logDebug("********* LayerBase::onKeyReleased()::create *********");
         kids::KDDialog* dialog = kids::KDDialog::show(this, kBackMessage, "YES", "NO", kBackDialogZOrder);
         if (dialog) {
             s_pBackKeyDialog = dialog;
@@ -45,7 +45,7 @@ bool LayerBase::onKeyReleased() {
             dialog->setDelegate(this);
         }
     } else if (s_pBackKeyDialog->getTag() != kBackDialogClosingTag) {
-        stage::log("********* LayerBase::onKeyReleased()->dismiss *********");
+        stage::logDebug("********* LayerBase::onKeyReleased()->dismiss *********");
         s_pBackKeyDialog->dismiss();
         s_pBackKeyDialog->setTag(kBackDialogClosingTag);
     }
@@ -54,7 +54,7 @@ bool LayerBase::onKeyReleased() {
 
 void LayerBase::onPositiveClicked(stage::Node* dialog) {
     const int tag = dialog ? dialog->getTag() : kBackDialogClosingTag;
-    stage::log("___________LayerBase::onPositiveClicked %d", tag);
+    stage::logDebug("___________LayerBase::onPositiveClicked %d", tag);
     if (tag == kBackDialogTag && kids::KDGameControllerBase::m_fEnterHomeScene) {
         kids::KDGameControllerBase::m_fEnterHomeScene();
     }

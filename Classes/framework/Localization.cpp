@@ -33,7 +33,7 @@ void Localization::_initSearchPath(const stage::Size& frame) {
     }
 
     const std::string code = currentLanguageCode();
-    stage::log("Localization::_initSearchPath() pLanuageCode =  %s", code.c_str());
+    stage::logDebug("Localization::_initSearchPath() pLanuageCode =  %s", code.c_str());
     if (!code.empty()) {
         m_sSearchPath += "-" + code;
         m_vSearchPaths.push_back(m_sSearchPath);
@@ -44,17 +44,17 @@ void Localization::_initSearchPath(const stage::Size& frame) {
         if (code.empty()) normalLanguagePath.clear();
         else normalLanguagePath += "-" + code;
     }
-    stage::log("Localization::_initSearchPath() searchPath =  %s", m_sSearchPath.c_str());
+    stage::logDebug("Localization::_initSearchPath() searchPath =  %s", m_sSearchPath.c_str());
     if (!hdDefaultPath.empty()) {
-        stage::log("Localization::_initSearchPath() hdDefaultLanuagePath = %s", hdDefaultPath.c_str());
+        stage::logDebug("Localization::_initSearchPath() hdDefaultLanuagePath = %s", hdDefaultPath.c_str());
         m_vSearchPaths.push_back(hdDefaultPath);
     }
     if (!normalLanguagePath.empty()) {
-        stage::log("Localization::_initSearchPath() normalSpecialLanguagePath = %s",
+        stage::logDebug("Localization::_initSearchPath() normalSpecialLanguagePath = %s",
                    normalLanguagePath.c_str());
         m_vSearchPaths.push_back(normalLanguagePath);
     }
-    stage::log("Localization::_initSearchPath() m_sDefaultPath = %s", m_sDefaultPath.c_str());
+    stage::logDebug("Localization::_initSearchPath() m_sDefaultPath = %s", m_sDefaultPath.c_str());
     m_vSearchPaths.push_back(m_sDefaultPath);
 
     stage::FileUtils::getInstance()->setSearchPaths(m_vSearchPaths);
@@ -65,7 +65,7 @@ void Localization::setSearchPaths(const std::vector<std::string>& suffixes) {
     for (const std::string& folder : m_vSearchPaths) {
         for (const std::string& suffix : suffixes) {
             paths.push_back(folder + suffix);
-            stage::log("Localization::_initSearchPath() paths = %s", paths.back().c_str());
+            stage::logDebug("Localization::_initSearchPath() paths = %s", paths.back().c_str());
         }
     }
     stage::FileUtils::getInstance()->setSearchPaths(paths);

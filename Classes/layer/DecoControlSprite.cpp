@@ -39,14 +39,14 @@ void DecoControlHandler::itemTouchDidMoved(kids::KDBaseSprite* sprite, stage::To
     stage::Node* holder = deco->getParent();
     const Vec2 anchor = holder ? holder->convertToWorldSpace(deco->getPosition()) : deco->getPosition();
     const Vec2 toFinger = finger - anchor;
-    stage::log("pointRelativeToAnchor (%f,%f),", toFinger.x, toFinger.y);
+    stage::logDebug("pointRelativeToAnchor (%f,%f),", toFinger.x, toFinger.y);
     // From the picture's centre to its bottom-right corner; the handle hangs further out on
     // the same line, a fixed distance on screen beyond the corner.
     const Vec2 toCorner(size.width / 2, 0 - size.height / 2);
     const float fingerDeg = directionDegrees(toFinger);
     const float cornerDeg = directionDegrees(toCorner);
     const float angle = fingerDeg - cornerDeg;
-    stage::log("%s,%f,%f,%f", "itemTouchDidMoved", angle, fingerDeg, cornerDeg);
+    stage::logDebug("%s,%f,%f,%f", "itemTouchDidMoved", angle, fingerDeg, cornerDeg);
     // The engine turns clockwise for positive values.
     deco->setRotation(-angle);
     auto* handle = static_cast<DecoControlSprite*>(sprite);
@@ -103,6 +103,6 @@ void DecoControlSprite::onTouchMoved(stage::Touch* touch, stage::Event* event) {
         _changeToMoving();
         ++m_nMoveCount;
     } else {
-        stage::log("KDSprite %s out of movable range.", m_strStillTexture.c_str());
+        stage::logDebug("KDSprite %s out of movable range.", m_strStillTexture.c_str());
     }
 }

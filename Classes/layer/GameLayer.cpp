@@ -8,6 +8,7 @@
 #include "Depends/extend/KDGameControllerBase.h"
 #include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/PlatformPages.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
 #include "layer/PalmLayer.h"
@@ -73,6 +74,7 @@ bool GameLayer::init() {
     if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     bindButtonEvent("public_btn_ring");
     bindButtonEvent("public_btn_more");
+    pavoFramework::hideMoreGamesButtonWithoutPage(getUIChildByName("public_btn_more"));
     if (ui::Widget* abs = getUIChildByName("settings_abs")) abs->setVisible(false);
 
     // The fold-out settings menu: sound, home, reset, from top to bottom when open.
@@ -280,7 +282,7 @@ void GameLayer::nailLengthChange(int length) {
         }
         showTips();
     }
-    log("nailLengthChange,%d", length);
+    logDebug("nailLengthChange,%d", length);
 }
 
 void GameLayer::showTips() {
@@ -357,6 +359,7 @@ void GameLayer::initDecorateData() {
             button->setName(name);
         }
     }
+    pavoFramework::hideMoreGamesButtonWithoutPage(ui::seekWidgetByName(m_pDecorateWidget, "public_btn_more"));
     if (Node* main = ui::seekWidgetByName(m_pDecorateWidget, "decorate_main")) main->setVisible(false);
 
     m_pDecoPanel = DecoSelectLayer::create(Size(130, 600));

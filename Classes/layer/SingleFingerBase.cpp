@@ -6,6 +6,7 @@
 #include "stage/scene/actions.h"
 #include "stage/base/log.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/PlatformPages.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
 #include "layer/ItemCatalogue.h"
@@ -110,6 +111,7 @@ bool SingleFingerBase::init() {
                              "public_btn_hand", "public_btn_more"}) {
         bindNailButton(name);
     }
+    pavoFramework::hideMoreGamesButtonWithoutPage(getUIChildByName("public_btn_more"));
 
     // The frames sit at a fixed place of the workspace; it is converted into the swatch's own
     // space while the workspace is still at the origin.

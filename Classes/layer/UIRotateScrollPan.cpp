@@ -85,7 +85,7 @@ void UIRotateScrollPan::onExit() {
 bool UIRotateScrollPan::onTouchBegan(Touch* touch, Event*) {
     if (!m_bScrollable) return false;
     const float r = m_pWheel->convertToNodeSpace(touch->getLocation()).length();
-    stage::log("length->%f", r);
+    stage::logDebug("length->%f", r);
     if (r > getTouchRadius()) return false;
     m_bTouching = true;
     m_nSeekIndex = -1;
@@ -248,7 +248,7 @@ void UIRotateScrollPan::_checkMarker() {
         const int index = item->getTag();
         if (index != m_nSelectedIndex) {
             m_nSelectedIndex = index;
-            stage::log("%d selected", index);
+            stage::logDebug("%d selected", index);
             RotateCallback listener = m_rotateListener;
             if (listener) listener(this, index);
         }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "PicturesFolder.h"
 #include "stage.h"
 
 namespace {
@@ -35,11 +36,8 @@ DesktopSystemFunction::DesktopSystemFunction(const std::string& photosDir)
 }
 
 std::string DesktopSystemFunction::userPicturesFolder() {
-    // A relative value is not a valid XDG folder and would depend on where the game started.
-    const char* xdg = std::getenv("XDG_PICTURES_DIR");
-    if (xdg && xdg[0] == '/') return xdg;
-    const std::string home = homeFolder();
-    return home.empty() ? std::string() : home + "/Pictures";
+    return xdgPicturesFolder([](const char* name) { return static_cast<const char*>(std::getenv(name)); },
+                             homeFolder());
 }
 
 std::string DesktopSystemFunction::getSdCardPath() { return m_root; }
@@ -47,17 +45,19 @@ std::string DesktopSystemFunction::getSdCardPath() { return m_root; }
 void DesktopSystemFunction::refreshDCIM(const std::string& path) {
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        stage::log("desktop: refreshDCIM new photo %s (%lld bytes)", path.c_str(),
+        stage::logDebug("desktop: refreshDCIM new photo %s (%lld bytes)", path.c_str(),
                    static_cast<long long>(st.st_size));
+        // Photos never replace a file, so a file there now is the one just saved.
+        stage::log("photo saved to %s", path.c_str());
     } else {
-        stage::log("desktop: refreshDCIM nothing new at %s", path.c_str());
+        stage::logDebug("desktop: refreshDCIM nothing new at %s", path.c_str());
     }
 }
 
 void DesktopSystemFunction::showMoreGame() {
-    stage::log("desktop: showMoreGame would open the page of more games");
+    stage::logDebug("desktop: showMoreGame would open the page of more games");
 }
 
-void DesktopSystemFunction::newsBlast() { stage::log("desktop: newsBlast would show the news popup"); }
+void DesktopSystemFunction::newsBlast() { stage::logDebug("desktop: newsBlast would show the news popup"); }
 
-void DesktopSystemFunction::endSession() { stage::log("desktop: endSession the session ends"); }
+void DesktopSystemFunction::endSession() { stage::logDebug("desktop: endSession the session ends"); }

@@ -1,5 +1,5 @@
-// The desktop's platform object: photos go into a folder of the user's pictures, the pages a
-// phone would open are written to the log instead.
+// The desktop's platform object: photos go into a folder of the user's pictures. The desktop
+// has no page of more games and no news popup, so the game shows no button for them.
 #pragma once
 
 #include <string>
@@ -16,8 +16,10 @@ public:
     void showMoreGame() override;
     void newsBlast() override;
     void endSession() override;
+    bool hasMoreGamesPage() const override { return false; }
+    bool hasNewsPopup() const override { return false; }
 
-    // $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures, else "".
+    // The XDG pictures folder (PicturesFolder.h), else "".
     static std::string userPicturesFolder();
 
 private:

@@ -42,17 +42,18 @@ std::string hostUsage(const char* program) {
         " [flags]\n"
         "\n"
         "  --headless         run without a window (no display needed)\n"
-        "  --size WxH         frame size in pixels (default 720x1280)\n"
+        "  --size WxH         window size in pixels (default: from the display; 720x1280 headless)\n"
         "  --lang xx          language code for the localized pictures (default: the locale's)\n"
         "  --script FILE      replay a script of touches, back keys, waits and screenshots\n"
         "  --frames N         stop after N frames\n"
         "  --screenshot FILE  write the last frame as a PNG when the run ends\n"
-        "  --photos DIR       where photos are saved (default $XDG_PICTURES_DIR or ~/Pictures)\n"
+        "  --photos DIR       where photos are saved (default: your pictures folder)\n"
         "  --assets DIR       the game's assets folder\n"
         "  --data DIR         where the settings file is kept\n"
         "  --monkey N         soak: N random touches and back keys, then a summary line\n"
         "  --seed S           the soak's random seed (default 1); a seed replays its run\n"
         "  --skip-loading     open on the home screen, without the loading animation\n"
+        "  --verbose          also write the game's trace lines to the log\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return text;
@@ -82,12 +83,15 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.version = true;
         } else if (flag == "--skip-loading") {
             o.skipLoading = true;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) {
                 error = "--size wants WxH with sides from 1 to 8192, not \"" + v + "\"";
                 return false;
             }
+            o.sizeGiven = true;
         } else if (flag == "--lang") {
             if (!value(v)) return false;
             if (!isLanguageCode(v)) {

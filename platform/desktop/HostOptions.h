@@ -5,8 +5,10 @@
 
 struct HostOptions {
     bool headless = false;
-    int width = 720;
+    int width = 720;   // the headless default; a window without --size is sized from the display
     int height = 1280;
+    bool sizeGiven = false;  // --size was on the command line
+    bool verbose = false;    // --verbose: the game's trace lines too
     std::string language;    // "" = the locale's
     std::string scriptFile;  // "" = no script
     int frames = -1;         // -1 = no limit of its own

@@ -444,13 +444,13 @@ void MonkeyDriver::run(const Step& step) {
 }
 
 Vec2 MonkeyDriver::anyPoint() {
-    const stage::Size frame = view()->getFrameSize();
+    const stage::Size frame = view()->getWindowSize();
     return Vec2(std::uniform_real_distribution<float>(0, frame.width - 1)(m_rng),
                 std::uniform_real_distribution<float>(0, frame.height - 1)(m_rng));
 }
 
 Vec2 MonkeyDriver::nearby(const Vec2& p, float radius) {
-    const stage::Size frame = view()->getFrameSize();
+    const stage::Size frame = view()->getWindowSize();
     std::uniform_real_distribution<float> offset(-radius, radius);
     const float x = p.x + offset(m_rng);
     const float y = p.y + offset(m_rng);
@@ -464,7 +464,7 @@ std::vector<Vec2> MonkeyDriver::touchTargets() const {
     if (!v || !scene) return out;
     std::vector<const stage::Node*> nodes;
     collectTargets(scene, stage::Director::getInstance()->getVisibleSize(), nodes);
-    const stage::Size frame = v->getFrameSize();
+    const stage::Size frame = v->getWindowSize();
     for (const stage::Node* node : nodes) {
         const Vec2 p = v->worldToWindow(worldCentre(node));
         if (p.x >= 0 && p.y >= 0 && p.x < frame.width && p.y < frame.height) out.push_back(p);

@@ -256,7 +256,7 @@ void ScriptPlayer::run(const ScriptCommand& command) {
                 m_outputFolder.empty() ? command.text : m_outputFolder + "/" + command.text;
             if (writeScreenshot(path)) {
                 ++m_screenshots;
-                stage::log("script: line %d: screenshot %s", command.line, path.c_str());
+                stage::logDebug("script: line %d: screenshot %s", command.line, path.c_str());
             }
             break;
         }

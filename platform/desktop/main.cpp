@@ -2,10 +2,12 @@
 // one GameApplication, registers the desktop's platform object and runs the game, in a window or
 // headless, optionally replaying a script and writing the last frame as a PNG.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "AssetsFolder.h"
 #include "DesktopSystemFunction.h"
 #include "HostOptions.h"
 #include "MonkeyDriver.h"
@@ -19,6 +21,18 @@ namespace {
 
 // Without a script or a frame limit a headless run would never end on its own.
 constexpr int kDefaultHeadlessFrames = 600;
+
+// The game lays out once, in a portrait frame from 3:4 (a tablet) to 9:21 (a tall phone); a
+// landscape window gets a 9:16 phone frame as tall as the window. Whatever shape the window
+// takes later, that frame is shown whole, scaled and centred.
+const stage::FrameShape kGameFrameShape{{3, 4}, {9, 21}, {9, 16}};
+
+// The bars beside the frame have the colour of the desk the hand lies on: calm, and part of
+// the picture rather than a black hole.
+const stage::Color4F kDeskColour{255 / 255.0f, 227 / 255.0f, 207 / 255.0f, 1};
+
+// The window icon, from the generated icons.
+constexpr const char* kWindowIcon = "res-normal/icons/glimmerly-128.png";
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -52,6 +66,21 @@ int main(int argc, char** argv) {
         std::printf("Glimmerly %s\n", GLIMMERLY_VERSION);
         return 0;
     }
+    stage::setLogLevel(options.verbose ? stage::LogLevel::Debug : stage::LogLevel::Info);
+    // Nobody listens to a headless run: the dummy audio driver keeps sound working for the game
+    // without touching the sound card (a driver the user chose is kept).
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    const std::string assets = options.assetsDir.empty()
+                                   ? findAssetsFolder(programFolder(), GLIMMERLY_ASSETS_FROM_BINARY,
+                                                      GLIMMERLY_DEFAULT_ASSETS)
+                                   : options.assetsDir;
+    const std::string assetsProblem = assetsFolderProblem(assets);
+    if (!assetsProblem.empty()) {
+        std::fprintf(stderr, "glimmerly: %s\n", assetsProblem.c_str());
+        return 1;
+    }
+    stage::logDebug("main: assets from %s", assets.c_str());
 
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
@@ -79,14 +108,12 @@ int main(int argc, char** argv) {
         monkey = std::make_unique<MonkeyDriver>(options.monkeyEvents, options.seed);
     }
 
-    stage::log("main: Glimmerly %s native entry", GLIMMERLY_VERSION);
+    stage::logDebug("main: Glimmerly %s native entry", GLIMMERLY_VERSION);
     GameApplication app;
     DesktopSystemFunction platform(options.photosDir);
     SystemFunctionManager::getInstance()->registerPlatform(&platform);
-    stage::log("main: photos go to %s/Glimmerly", platform.getSdCardPath().c_str());
 
-    stage::FileUtils::getInstance()->setAssetsRoot(options.assetsDir.empty() ? GLIMMERLY_DEFAULT_ASSETS
-                                                                             : options.assetsDir);
+    stage::FileUtils::getInstance()->setAssetsRoot(assets);
     if (!options.dataDir.empty()) {
         // The settings file is kept in the writable folder; make it exist so the first save works.
         if (!stage::FileUtils::getInstance()->createDirectory(options.dataDir)) {
@@ -103,15 +130,31 @@ int main(int argc, char** argv) {
         stage::log("main: cannot create the screenshot folder %s", shotFolder.c_str());
     }
 
-    // The host makes the view itself so the window carries the game's name.
-    stage::GLView::setLaunchOptions(options.width, options.height, options.headless);
+    // The host makes the view itself so the window carries the game's name. A window without
+    // --size is sized from the display (0 x 0); a headless run is always --size.
+    const bool sizeFromDisplay = !options.headless && !options.sizeGiven;
+    stage::GLView::setLaunchOptions(sizeFromDisplay ? 0 : options.width, sizeFromDisplay ? 0 : options.height,
+                                    options.headless, kGameFrameShape);
     stage::GLView* view = stage::GLView::createWithLaunchOptions("Glimmerly");
     if (!view) {
-        std::fprintf(stderr, "glimmerly: no window could be opened (try --headless)\n");
+        if (stage::GLView::lastCreateFoundNoDisplay()) {
+            std::fprintf(stderr, "glimmerly: no display found; run with --headless\n");
+        } else {
+            std::fprintf(stderr, "glimmerly: no window could be opened (try --headless)\n");
+        }
         return 1;
+    }
+    view->setBarColor(kDeskColour);
+    {
+        stage::Image icon;
+        if (!options.headless && icon.initWithImageFile(assets + "/" + kWindowIcon)) view->setWindowIcon(icon);
     }
     stage::Director* director = stage::Director::getInstance();
     director->setOpenGLView(view);
+    // Said once the game can run: where a parent finds the photos and the settings.
+    stage::log("main: photos go to %s/Glimmerly", platform.getSdCardPath().c_str());
+    stage::log("main: settings are kept in %sUserDefault.json",
+               stage::FileUtils::getInstance()->getWritablePath().c_str());
     // A window's back buffer is undefined after a swap, so screenshots of a windowed run need
     // each frame kept; offscreen frames can be read back as they are.
     if (!options.headless && (script || !options.screenshotFile.empty())) view->setKeepLastFrame(true);
@@ -144,7 +187,7 @@ int main(int argc, char** argv) {
 
     const int status = app.run();
     SystemFunctionManager::getInstance()->unregisterPlatform(&platform);
-    stage::log("main: ended after %d frames with status %d", framesRun, status);
+    stage::logDebug("main: ended after %d frames with status %d", framesRun, status);
     if (monkey) {
         std::printf("%s\n", monkey->summary().c_str());
         if (monkey->failed() || monkey->eventsSent() < options.monkeyEvents) return status == 0 ? 1 : status;

@@ -63,6 +63,17 @@ inline std::vector<kids::KDDialog*> dialogsOf(stage::Node* parent) {
     return found;
 }
 
+// The running scene's first child of type T, or null.
+template <typename T>
+T* runningLayer() {
+    stage::Scene* running = stage::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (stage::Node* child : running->getChildren()) {
+        if (T* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
 // Restores the dialog statics a test changes.
 struct DialogDefaults {
     int initType = kids::KDDialog::DefaultInitType;

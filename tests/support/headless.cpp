@@ -90,6 +90,9 @@ void HeadlessTest::SetUp() {
     stage::Director* d = director();
     d->setOpenGLView(v);
     v->makeCurrent();
+    // A test may have told the view its window changed; every test starts with the window
+    // exactly the frame.
+    v->setWindowSize(v->getFrameSize());
     v->setDesignResolutionSize(640, 960, stage::ResolutionPolicy::NO_BORDER);
 
     d->reset();

@@ -66,10 +66,6 @@ void checkPictureSizes(const Resolver& r, Problems& problems) {
     for (int i = 0; i < kColorCount; ++i) wheel.push_back(wheelEntryPath(i));
     sameSize(r, wheel, "entries of one colour wheel", problems);
 
-    for (const char* bg : {"bg/bg_home.jpg", "bg/bg_select.jpg", "bg/bg_make.jpg", "bg/bg_gelnail.jpg",
-                           "bg/bg_show0.jpg", "bg/bg_show1.jpg", "bg/bg_show2.jpg", "bg/bg_show3.jpg"})
-        atLeast(r, bg, 720, 1400, "shown unscaled, it must cover any screen", problems);
-
     Size dialog;
     if (sizeOf(r, "dialog_bg.png", dialog) && (dialog.w != 150 || dialog.h != 150))
         problems.push_back("dialog_bg.png is " + text(dialog) + ", not 150 x 150 (its stretchable centre is fixed)");

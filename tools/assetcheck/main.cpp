@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     assetcheck::Problems problems;
     assetcheck::checkLayouts(resolver, problems);
     assetcheck::checkPictureSizes(resolver, problems);
+    assetcheck::checkScreenCover(resolver, problems);
     assetcheck::checkHandFit(resolver, problems);
     assetcheck::checkLoadingFrames(resolver, problems);
     assetcheck::checkParticles(resolver, problems);

@@ -1,6 +1,7 @@
 // Full-screen backgrounds "bg/*.jpg". The game shows them unscaled, centred on the screen, so
-// they are 720 x 1440: wide enough for 4:3 tablets, tall enough for 20:9 phones. The 640 x 960
-// design frame is their middle (design (x, y) is pixel (x + 40, 1200 - y)).
+// they are 720 x 1520: as wide as a 3:4 tablet's screen (720 design units) and taller than a
+// 9:21 phone's (1,493). The 640 x 960 design frame is their middle (design (x, y) is pixel
+// (x + 40, 1240 - y)).
 #include <cairo.h>
 
 #include <cmath>
@@ -15,9 +16,9 @@ using namespace paint;
 
 namespace {
 
-constexpr int kW = 720, kH = 1440;
+constexpr int kW = 720, kH = 1520;
 double px(double x) { return x + 40; }
-double py(double y) { return 1200 - y; }
+double py(double y) { return kH / 2 + 480 - y; }
 
 void gradient(cairo_t* cr, const Rgba& top, const Rgba& mid, const Rgba& bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kH);

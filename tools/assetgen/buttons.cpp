@@ -184,7 +184,9 @@ void addButtonJobs(Jobs& jobs) {
     jobs.push_back(button("make/btn_deco.png", 108, palette::kMint, gem));
     jobs.push_back(button("make/btn_apply.png", 110, palette::kMintDeep, applyAll));
     jobs.push_back({kUi + "make/list_bg.png", 136, 520, [](cairo_t* cr) { drawTray(cr, 136, 520, palette::kLilac); }});
-    jobs.push_back({kUi + "make/desk.png", 720, 190, [](cairo_t* cr) { drawTray(cr, 720, 190, palette::kPeach); }});
+    // The backing of the item strip, which spans the screen: wider than a 3:4 screen (720) on
+    // both sides of where the layout centres it (x 320), so its rounded ends never show.
+    jobs.push_back({kUi + "make/desk.png", 880, 190, [](cairo_t* cr) { drawTray(cr, 880, 190, palette::kPeach); }});
     // The decorate view.
     jobs.push_back({kUi + "decorate/decorate_main.png", 140, 620, [](cairo_t* cr) { drawTray(cr, 140, 620, palette::kPink); }});
     jobs.push_back(button("decorate/tab_ring.png", 104, palette::kPink, ring));

@@ -244,11 +244,11 @@ void drawHand(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, 236, -120);
     cairo_curve_to(cr, 320, -100, 420, -100, 508, -124);
-    cairo_line_to(cr, 520, -260);
-    cairo_line_to(cr, 226, -260);
+    cairo_line_to(cr, 522, -310);
+    cairo_line_to(cr, 224, -310);
     cairo_close_path(cr);
     softShadow(cr, 0, -4, 0.15);
-    fillCandy(cr, palette::kLilac, -110, -240);
+    fillCandy(cr, palette::kLilac, -110, -290);
     set(cr, palette::kLilacDeep);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
@@ -257,7 +257,7 @@ void drawHand(cairo_t* cr) {
     for (int i = 0; i < 12; ++i) {
         double x = 252 + i * 22.5;
         cairo_move_to(cr, x, -118 + std::sin(i * 0.5) * 2);
-        cairo_line_to(cr, x + 1, -240);
+        cairo_line_to(cr, x + 1, -300);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -45,7 +45,8 @@ constexpr FingerPlace kFingers[5] = {
     {532.08, 579.59, 22, 0.14},
 };
 constexpr double kHandX = 349, kHandY = 264;  // centre of "gelnail/hand.png"
-constexpr int kHandWidth = 640, kHandHeight = 1000;
+// Tall enough that the sleeve reaches below the bottom of a 9:21 screen (design y -267).
+constexpr int kHandWidth = 640, kHandHeight = 1100;
 constexpr double kRingX = 324, kRingY = 411;
 constexpr double kBraceletX = 371, kBraceletY = 75;
 

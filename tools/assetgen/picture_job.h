@@ -29,6 +29,7 @@ void addLoadingJobs(Jobs& jobs);      // loading.cpp
 void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
+void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
 
 inline Jobs allJobs() {
     Jobs jobs;
@@ -43,5 +44,6 @@ inline Jobs allJobs() {
     addBackgroundJobs(jobs);
     addButtonJobs(jobs);
     addMiscJobs(jobs);
+    addAppIconJobs(jobs);
     return jobs;
 }

@@ -81,7 +81,7 @@ Texture2D* ScribbleNode::loadBrushTexture(const std::string& file, float scale)
 
 bool ScribbleNode::useBrush(const std::string& file, Scribble::BrushType type, float scale)
 {
-    log("Warning: Dot use this function frequently");
+    logDebug("Warning: Dot use this function frequently");
     if (file.empty())
         return false;
     Texture2D* texture = loadBrushTexture(file, scale);

@@ -123,6 +123,17 @@ bool KDDialog::initWithStudio(const std::string& layoutPath, KDDialogType type) 
         return false;
     }
     m_pStudioRoot = root;
+    // The layout's own panel takes the touches around the question only as far as it reaches,
+    // and not at all while it grows in or shrinks away; a still panel over the whole visible
+    // screen keeps every tap from the screen behind for as long as the dialog is there.
+    if (stage::ui::Layout* blocker = stage::ui::Layout::create()) {
+        blocker->setName("popup_touch_blocker");
+        blocker->setAnchorPoint(stage::Vec2::ZERO);
+        blocker->setContentSize(stage::Director::getInstance()->getVisibleSize());
+        blocker->setPosition(stage::Director::getInstance()->getVisibleOrigin());
+        blocker->setTouchEnabled(true);
+        addChild(blocker);
+    }
     root->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
     root->setIgnoreAnchorPointForPosition(false);
     root->setPosition(CFVec2(SCREEN_SIZE.width * 0.5f, SCREEN_SIZE.height * 0.5f, false, false));

@@ -146,7 +146,7 @@ void KDGridView::layout() {
     const stage::Size gridSize = getContentSize();
     if (isHorizontal()) {
         const int columns = (count + m_Rows - 1) / m_Rows;
-        stage::log("col:%d", columns);
+        stage::logDebug("col:%d", columns);
         const float width =
             m_LeftMargin + columns * w + m_ColumnSpace * (columns - 1) + m_RightMargin;
         if (m_bAutoStep) m_fStep = m_ColumnSpace + w;
@@ -181,7 +181,7 @@ void KDGridView::layout() {
         const float x = column * box.width + m_LeftMargin + m_ColumnSpace * column;
         const float y = (containerHeight - m_TopMargin) - row * box.height - m_RowSpace * row;
         item->setPosition(Vec2(x, y));
-        stage::log("x:%f,y:%f", x, y);
+        stage::logDebug("x:%f,y:%f", x, y);
         m_pItemMenu->addChild(item);
     }
 
@@ -291,13 +291,13 @@ void KDGridView::TouchEnded(stage::Touch* touch, stage::Event* event) {
     if (m_bSteppingLock) return;
     if (m_bScrollEnabled) m_pScrollView->onTouchEnded(touch, event);
     const float d = axisDistance(touch);
-    stage::log("distance:%f", d);
+    stage::logDebug("distance:%f", d);
 
     if (!m_bScrollEnabled || std::fabs(d) < kTapSlop) {
         if (m_bMenuHoldsTouch) {
             m_bMenuHoldsTouch = false;
             m_pItemMenu->onTouchEnded(touch, event);
-            stage::log("excute menu click!");
+            stage::logDebug("excute menu click!");
         }
         return;
     }
@@ -305,7 +305,7 @@ void KDGridView::TouchEnded(stage::Touch* touch, stage::Event* event) {
     if (m_bMenuHoldsTouch) {
         m_pItemMenu->onTouchCancelled(touch, event);
         m_bMenuHoldsTouch = false;
-        stage::log("cancel menu click!");
+        stage::logDebug("cancel menu click!");
     }
     const Vec2 offset = m_pScrollView->getContentOffset();
     const bool inRangeX = offset.x >= m_fMinOffsetX && offset.x <= 0;
@@ -313,7 +313,7 @@ void KDGridView::TouchEnded(stage::Touch* touch, stage::Event* event) {
     if ((isHorizontal() && m_bCanScroll && inRangeX) || (isVertical() && m_bCanScroll && inRangeY)) {
         snap(axisOffset() - m_fStartOffset);
     }
-    stage::log("m_EndOffset:%f", axisOffset());
+    stage::logDebug("m_EndOffset:%f", axisOffset());
 }
 
 void KDGridView::TouchCancelled(stage::Touch* touch, stage::Event* event) {

@@ -111,7 +111,7 @@ void KDSprite::onTouchMoved(Touch* touch, Event* event) {
         ++m_nMoveCount;
         setPosition(getPosition() + delta);
     } else {
-        stage::log("KDSprite %s out of movable range.", m_strStillTexture.c_str());
+        stage::logDebug("KDSprite %s out of movable range.", m_strStillTexture.c_str());
     }
 }
 

@@ -90,7 +90,7 @@ void KDTargetRectSprite::onTouchMoved(Touch* touch, Event* event) {
         param.deltaDistance = len;
         param.totalDistance += len;
         param.deltaTime = float(KDUtil::elapsedMilliSeconds(m_nLastMoveTime, now)) / 1000.0f;
-        stage::log("KDTargetRectSprite deltaTime %f", param.deltaTime);
+        stage::logDebug("KDTargetRectSprite deltaTime %f", param.deltaTime);
         param.totalTime += param.deltaTime;
         m_nLastMoveTime = now;
         if (m_pTargetDelegate) {

@@ -12,15 +12,22 @@ namespace stage {
 
 class View : public Ref {
 public:
-    // The whole drawable area, in pixels.
+    // The game's frame, in pixels: what it lays out in. The window showing it may be of another
+    // size and shape; the frame then sits in it scaled to fit and centred, with bars around it.
     virtual Size getFrameSize() const = 0;
+    // Where the frame lies in the window, in pixels with (0,0) at the bottom left, and whether
+    // it covers the whole window (no bars).
+    virtual Rect getFrameRectInPixels() const = 0;
+    virtual bool frameFillsWindow() const = 0;
+    // The colour the bars around the frame are cleared to.
+    virtual Color4F getBarColor() const = 0;
     // The design resolution; zero when none has been set (then one unit is one pixel).
     virtual Size getDesignResolutionSize() const = 0;
     // The part of the design area on screen, and where it starts, in design units.
     virtual Size getVisibleSize() const = 0;
     virtual Vec2 getVisibleOrigin() const = 0;
-    // Where the design area lies on the frame, in pixels with (0,0) at the bottom left; an empty
-    // rectangle means the whole frame.
+    // Where the design area lies in the window, in pixels with (0,0) at the bottom left; an
+    // empty rectangle means the whole window.
     virtual Rect getViewportInPixels() const = 0;
     // Offscreen views present without waiting for a display, so the loop must pace itself.
     virtual bool isHeadless() const = 0;

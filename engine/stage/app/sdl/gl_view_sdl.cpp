@@ -4,6 +4,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #ifdef __GLIBC__
@@ -25,7 +28,10 @@ struct LaunchOptions {
     int width = 640;
     int height = 960;
     bool headless = false;
+    FrameShape shape;
 };
+
+bool g_lastCreateFoundNoDisplay = false;
 
 LaunchOptions& launchOptions() {
     static LaunchOptions options;
@@ -57,6 +63,37 @@ int touchIdForFinger(SDL_FingerID finger, bool create) {
 
 constexpr int kBackKeyCode = 6;
 
+// Drivers that give a surface nobody sees. A window asked for on them would run unseen for
+// ever, so that counts as having no display.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+bool isUnseenVideoDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+// A window without a size asked for: about 90 % of the display's usable height, in the given
+// shape, never wider than the usable width, centred in the usable area.
+SDL_Rect windowFromDisplay(const Aspect& shape) {
+    SDL_Rect usable{0, 0, 720, 1280};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = SDL_Rect{0, 0, mode.w, mode.h};
+    }
+    const int aw = shape.isSet() ? shape.width : 9, ah = shape.isSet() ? shape.height : 16;
+    int h = std::max(160, int(usable.h * 0.9));
+    int w = std::max(90, h * aw / ah);
+    if (w > usable.w * 0.9) {
+        w = std::max(90, int(usable.w * 0.9));
+        h = std::max(160, w * ah / aw);
+    }
+    return SDL_Rect{usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+}
+
 // Software GL allocates and frees tens of kilobytes of batch memory for every draw that changes
 // state (each painted dab does), at the top of the heap. glibc hands such freed memory back to
 // the system at once and faults it in again at the next draw, which doubled the cost of a
@@ -74,22 +111,28 @@ void keepHeapSlackForTheGLDriver() {
 
 }  // namespace
 
-GLView* GLView::create(const std::string& title, int width, int height, bool headless) {
+GLView* GLView::create(const std::string& title, int width, int height, bool headless,
+                       const FrameShape& shape) {
+    g_lastCreateFoundNoDisplay = false;
     GLView* view = new GLView();
-    return finishCreate(view, view->initWindow(title, width, height, headless));
+    return finishCreate(view, view->initWindow(title, width, height, headless, shape));
 }
 
-void GLView::setLaunchOptions(int width, int height, bool headless) {
-    launchOptions() = LaunchOptions{width, height, headless};
+void GLView::setLaunchOptions(int width, int height, bool headless, const FrameShape& shape) {
+    launchOptions() = LaunchOptions{width, height, headless, shape};
 }
 
 GLView* GLView::createWithLaunchOptions(const std::string& title) {
     const LaunchOptions& o = launchOptions();
-    return create(title, o.width, o.height, o.headless);
+    return create(title, o.width, o.height, o.headless, o.shape);
 }
 
-bool GLView::initWindow(const std::string& title, int width, int height, bool headless) {
-    if (width <= 0 || height <= 0) {
+bool GLView::lastCreateFoundNoDisplay() { return g_lastCreateFoundNoDisplay; }
+
+bool GLView::initWindow(const std::string& title, int width, int height, bool headless,
+                        const FrameShape& shape) {
+    const bool fromDisplay = !headless && width == 0 && height == 0;
+    if (!fromDisplay && (width <= 0 || height <= 0)) {
         log("GLView: invalid window size %dx%d", width, height);
         return false;
     }
@@ -97,9 +140,37 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     keepHeapSlackForTheGLDriver();
     // The video driver is chosen once, when the video subsystem starts.
     if (headless && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("GLView: cannot start SDL video: %s", SDL_GetError());
+    // Without a display server to talk to, probing SDL's drivers only prints their complaints.
+    // (A page has its canvas instead.)
+    if (!kInBrowser && !headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        g_lastCreateFoundNoDisplay = true;
+        logDebug("GLView: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (headless) {
+            log("GLView: cannot start SDL video: %s", SDL_GetError());
+        } else {
+            // The host says "no display" in its own words; SDL's reason is for --verbose.
+            g_lastCreateFoundNoDisplay = true;
+            logDebug("GLView: cannot start SDL video: %s", SDL_GetError());
+        }
+        return false;
+    }
+    if (!headless && isUnseenVideoDriver(SDL_GetCurrentVideoDriver())) {
+        g_lastCreateFoundNoDisplay = true;
+        logDebug("GLView: the %s video driver shows no window", SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (fromDisplay) {
+        const SDL_Rect r = windowFromDisplay(shape.landscape);
+        x = r.x;
+        y = r.y;
+        width = r.w;
+        height = r.h;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -112,9 +183,12 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     // software GL every buffer attached costs memory traffic at each clear.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= headless ? SDL_WINDOW_HIDDEN
+                      : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // In a page the canvas is sized and scaled by the page, in pixels already.
+    if (kInBrowser) flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window) {
         log("GLView: cannot create a %dx%d window: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,13 +208,72 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     SDL_GL_SetSwapInterval(headless ? 0 : 1);
     m_window = window;
     m_context = context;
+    if (!headless) {
+        // Small enough for any desktop; the frame is scaled into whatever the window becomes.
+        SDL_SetWindowMinimumSize(window, 180, 240);
+        // The title bar belongs on the screen too: a window placed from the display moves down
+        // when its top border would stick out above the usable area.
+        int top = 0;
+        SDL_Rect usable;
+        if (fromDisplay && SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0 &&
+            SDL_GetDisplayUsableBounds(0, &usable) == 0 && y - top < usable.y) {
+            SDL_SetWindowPosition(window, x, usable.y + top);
+        }
+    }
     int w = width, h = height;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    m_frameSize = Size(float(w), float(h));
+    int pw = width, ph = height;
+    SDL_GetWindowSize(window, &pw, &ph);
+    m_pixelsPerPoint = pw > 0 ? float(w) / float(pw) : 1.0f;
+    m_windowSize = Size(float(w), float(h));
+    m_frameSize = frameForWindow(m_windowSize, shape);
+    m_placement = placeFrame(m_frameSize, m_windowSize);
     m_designSize = m_frameSize;
     updateScale();
     m_open = true;
     return true;
+}
+
+void GLView::onWindowSizeChanged(int width, int height) {
+    // Window events count in window coordinates; the frame is drawn in drawable pixels. The
+    // drawable size is asked for when the window really has this size (a synthetic event may
+    // say otherwise), else the event's size is scaled as the window's was.
+    SDL_Window* window = static_cast<SDL_Window*>(m_window);
+    int pw = 0, ph = 0, dw = 0, dh = 0;
+    if (window) {
+        SDL_GetWindowSize(window, &pw, &ph);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+    }
+    if (pw == width && ph == height && dw > 0 && dh > 0) {
+        if (pw > 0) m_pixelsPerPoint = float(dw) / float(pw);
+        setWindowSize(Size(float(dw), float(dh)));
+    } else {
+        setWindowSize(Size(std::round(width * m_pixelsPerPoint), std::round(height * m_pixelsPerPoint)));
+    }
+}
+
+void GLView::toggleFullscreen() {
+    SDL_Window* window = static_cast<SDL_Window*>(m_window);
+    if (!window || m_headless) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("GLView: cannot switch full screen: %s", SDL_GetError());
+    }
+}
+
+void GLView::setWindowIcon(const Image& picture) {
+    SDL_Window* window = static_cast<SDL_Window*>(m_window);
+    if (!window || m_headless || picture.getWidth() <= 0 || picture.getHeight() <= 0) return;
+    // The picture's bytes are R, G, B, A in memory, whatever the machine's byte order.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture.getData()), picture.getWidth(), picture.getHeight(), 32,
+        picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("GLView: cannot make the window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 GLView::~GLView() {
@@ -167,22 +300,22 @@ void GLView::pollEvents() {
             // Touch screens also produce synthetic mouse events; the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             m_mouseDown = true;
-            handleTouchesBegin({0}, {Vec2(float(e.button.x), float(e.button.y))});
+            handleTouchesBegin({0}, {Vec2(e.button.x * m_pixelsPerPoint, e.button.y * m_pixelsPerPoint)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
-            handleTouchesMove({0}, {Vec2(float(e.motion.x), float(e.motion.y))});
+            handleTouchesMove({0}, {Vec2(e.motion.x * m_pixelsPerPoint, e.motion.y * m_pixelsPerPoint)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (!m_mouseDown) break;
             m_mouseDown = false;
-            handleTouchesEnd({0}, {Vec2(float(e.button.x), float(e.button.y))});
+            handleTouchesEnd({0}, {Vec2(e.button.x * m_pixelsPerPoint, e.button.y * m_pixelsPerPoint)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vec2 pixel(e.tfinger.x * m_frameSize.width, e.tfinger.y * m_frameSize.height);
+            Vec2 pixel(e.tfinger.x * m_windowSize.width, e.tfinger.y * m_windowSize.height);
             int id = touchIdForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             if (e.type == SDL_FINGERDOWN) {
@@ -198,8 +331,13 @@ void GLView::pollEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 handleKey(kBackKeyCode, e.type == SDL_KEYDOWN);
+            } else if (e.type == SDL_KEYDOWN &&
+                       (e.key.keysym.sym == SDLK_F11 ||
+                        (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                toggleFullscreen();
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             enterBackground();
@@ -220,8 +358,10 @@ void GLView::pollEvents() {
                 requestRedraw();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 requestRedraw();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                onWindowSizeChanged(e.window.data1, e.window.data2);  // asks for a redraw too
                 break;
             default:
                 break;
@@ -278,7 +418,7 @@ Image* GLView::captureFrame() {
 
 Image* GLView::readBackBuffer() const {
     if (!m_window) return nullptr;
-    const int w = int(m_frameSize.width), h = int(m_frameSize.height);
+    const int w = int(m_windowSize.width), h = int(m_windowSize.height);
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

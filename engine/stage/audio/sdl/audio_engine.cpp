@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "stage/audio/sdl/alsa_messages.h"
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
 
@@ -51,6 +52,7 @@ struct AudioEngine::Impl {
     bool open() {
         if (device == Device::NOT_TRIED) {
             device = Device::UNAVAILABLE;
+            routeAlsaMessagesToDebugLog();
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
                 log("AudioEngine: no audio device (%s); sound stays off", SDL_GetError());
                 return false;

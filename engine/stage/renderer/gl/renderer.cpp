@@ -83,7 +83,9 @@ struct Target {
     std::vector<ScissorBox> scissors;
 };
 
-enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor };
+// ClearWindow clears the whole window, bars and frame, whatever the clips: it runs first in a
+// frame whose frame does not fill the window.
+enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor, ClearWindow };
 
 struct Command {
     Kind kind;
@@ -174,6 +176,31 @@ struct Renderer::Impl {
         screen.vh = std::max(vp[3], 1);
         if (!view) ortho(screen.projection, 0, float(screen.vw), 0, float(screen.vh));
         screenSet = true;
+    }
+
+    // When the frame does not fill the window, the bars around it are cleared to the view's bar
+    // colour as the frame is drawn, and everything drawn to the screen this frame (the frame's
+    // own clear included) is clipped to the frame, so nothing of the game lands on a bar. A
+    // frame that is not drawn (nothing changed) clears nothing either.
+    void queueBars(Queue& q) {
+        if (!view || view->frameFillsWindow()) return;
+        const Rect frame = view->getFrameRectInPixels();
+        Command c;
+        c.kind = Kind::ClearWindow;
+        c.color = view->getBarColor();
+        c.rect = frame;
+        q.commands.push_back(c);
+        screen.scissors.push_back(ScissorBox{int(frame.origin.x), int(frame.origin.y),
+                                             int(frame.size.width), int(frame.size.height)});
+    }
+
+    void clearWindow(const Color4F& color) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        boundFbo = 0;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(color.r, color.g, color.b, color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        targetChanged();  // the next draw sets the target's viewport and clip again
     }
 
     void ensureObjects() {
@@ -404,7 +431,10 @@ struct Renderer::Impl {
         const Target& base = current();
         Hidden hidden;
         size_t afterBarrier = 0;
-        int depth = 0, scissors = int(base.scissors.size());
+        // Clips already set when the queue starts (the frame's own clip when bars show) apply
+        // to every command alike; only clips pushed on the way keep a cover from counting.
+        const int baseScissors = int(base.scissors.size());
+        int depth = 0, scissors = baseScissors;
         for (size_t i = 0; i < q.commands.size(); ++i) {
             const Command& c = q.commands[i];
             switch (c.kind) {
@@ -415,9 +445,10 @@ struct Renderer::Impl {
             case Kind::PushScissor: if (depth == 0) ++scissors; break;
             case Kind::PopScissor: if (depth == 0) --scissors; break;
             case Kind::Custom: afterBarrier = i + 1; break;
+            case Kind::ClearWindow: afterBarrier = i + 1; break;  // the bars must be cleared
             case Kind::Clear: break;
             case Kind::Quads:
-                if (depth != 0 || scissors != 0 || !c.opaque || c.program) break;
+                if (depth != 0 || scissors != baseScissors || !c.opaque || c.program) break;
                 for (uint32_t k = 0; k < c.count; ++k) {
                     if (coversViewport(base, q.quads[c.first + k])) {
                         hidden = Hidden{afterBarrier, i};
@@ -654,6 +685,9 @@ void Renderer::render() {
         case Kind::PopScissor:
             s.popScissor();
             break;
+        case Kind::ClearWindow:
+            s.clearWindow(c.color);
+            break;
         }
     }
     q.clear();
@@ -738,6 +772,10 @@ uint64_t Renderer::getQueueSignature() const {
         case Kind::Clear:
             hash.value(c.color);
             break;
+        case Kind::ClearWindow:
+            hash.value(c.color);
+            hash.value(c.rect);
+            break;
         case Kind::PushScissor:
             hash.value(c.rect);
             break;
@@ -763,6 +801,7 @@ void Renderer::beginFrame(const Color4F& clearColor) {
         m_impl->targets.clear();
     }
     m_impl->screen.scissors.clear();
+    m_impl->queueBars(m_impl->queue);
     addClear(clearColor);
 }
 
