@@ -29,17 +29,14 @@ void CFSystemFunction::saveToAlbum(stage::Image* picture, const std::function<vo
         if (callback) callback(ok);
     };
 
-    const std::string root = manager()->getSdCardPath();
-    // With no storage root the folder would land at the top of the file system; with a name
-    // that is not one plain folder name it could land anywhere. Neither is a photo album.
-    if (root.empty() || !album::isPlainName(albumName)) {
+    const std::string folder = getAlbumFolder(albumName);
+    if (folder.empty()) {
         stage::log("CFSystemFunction::saveToAlbum() no album folder (root \"%s\", album \"%s\")",
-                   root.c_str(), albumName.c_str());
+                   manager()->getSdCardPath().c_str(), albumName.c_str());
         report(false);
         return;
     }
 
-    const std::string folder = root + "/" + albumName;
     const std::string stem = millisecondsNow();
     std::string path = folder + "/" + stem + ".jpg";
 
@@ -61,6 +58,14 @@ void CFSystemFunction::saveToAlbum(stage::Image* picture, const std::function<vo
     }
     report(ok);
     refreshDCIM(path);
+}
+
+std::string CFSystemFunction::getAlbumFolder(const std::string& albumName) {
+    const std::string root = manager()->getSdCardPath();
+    // With no storage root the folder would land at the top of the file system; with a name
+    // that is not one plain folder name it could land anywhere. Neither is a photo album.
+    if (root.empty() || !album::isPlainName(albumName)) return "";
+    return root + "/" + albumName;
 }
 
 void CFSystemFunction::setClock(const std::function<long long()>& millisecondsSinceEpoch) {

@@ -23,6 +23,9 @@ public:
     // whether the photo was written. An existing file is never replaced.
     virtual void saveToAlbum(stage::Image* picture, const std::function<void(bool)>& callback,
                              const std::string& albumName);
+    // The folder saveToAlbum writes into: the storage root + "/" + album name, or "" when
+    // there is no storage root or the name is not one plain folder name.
+    virtual std::string getAlbumFolder(const std::string& albumName);
     virtual void showMoreGame();
     // Whether showMoreGame() opens anything here; screens show their "more games" button only
     // then.

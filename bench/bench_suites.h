@@ -11,7 +11,7 @@
 
 namespace bench {
 
-// BM_Frame/<view>/<size>: "home", "hand", "closeup", "decorate", "show".
+// BM_Frame/<view>/<size>: "home", "hand", "closeup", "decorate", "show", "gallery".
 const std::vector<std::string>& frameViews();
 void frameBenchmark(benchmark::State& state, const std::string& view, int width, int height);
 
@@ -28,5 +28,11 @@ void idleSecond(benchmark::State& state, int width, int height);
 
 // BM_PhotoSave/<size>.
 void photoSave(benchmark::State& state, int width, int height);
+
+// BM_GalleryOpen/<cold|warm>/<size>: 200 photos.
+class GameBench;
+// The gallery of 200 photos of the frame's size, opened from the home screen, thumbnails shown.
+bool showGallery(GameBench& game);
+void galleryOpen(benchmark::State& state, bool cold, int width, int height);
 
 }  // namespace bench

@@ -50,6 +50,7 @@ const std::vector<ViewSetup>& views() {
         {"decorate", [](GameBench& g) { return g.showDecorate() != nullptr; }, 0, nullptr},
         {"show", [](GameBench& g) { return g.showShare() != nullptr && (g.wait(0.2f), true); }, 120,
          [](GameBench& g) { return g.reshowShare() != nullptr && (g.wait(0.2f), true); }},
+        {"gallery", [](GameBench& g) { return showGallery(g); }, 0, nullptr},
     };
     return list;
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr int kFrames = 480;         // eight seconds of play per view
 constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
+constexpr int kGalleryVisits = 3;
 constexpr int kIdleSeconds = 5;
 constexpr int kOpenings = 10;
 
@@ -40,6 +41,10 @@ const bool registered = [] {
         }
         if (size.photo) {
             add("BM_PhotoSave/" + name, kPhotos, [w, h](benchmark::State& state) { photoSave(state, w, h); });
+            for (bool cold : {true, false}) {
+                add(std::string("BM_GalleryOpen/") + (cold ? "cold/" : "warm/") + name, kGalleryVisits,
+                    [cold, w, h](benchmark::State& state) { galleryOpen(state, cold, w, h); });
+            }
             for (const std::string& screen : screenOpenings()) {
                 add("BM_ScreenOpen/" + screen + "/" + name, kOpenings,
                     [screen, w, h](benchmark::State& state) { screenOpen(state, screen, w, h); });

@@ -30,6 +30,8 @@ WEB_FPS_RATIO = 0.7         # the browser's frames per second against the native
 WEB_WASM_MB = 3.0
 WEB_WASM_GZIP_MB = 1.2
 WEB_FIRST_FRAME_MS = 5000.0  # page start to the first drawn frame, data package included
+GALLERY_FIRST_ROW_MS = 150.0
+GALLERY_FRAME_MS = 33.0
 SCREEN_OPEN_MS = 100.0    # the touch that asks for a screen to the first frame showing it
 IDLE_RATIO = 0.1           # an idle second of the hand view against a drawn one, in CPU time
 
@@ -111,7 +113,7 @@ def counter(entry, key):
     return float(entry[key])
 
 
-FRAME_VIEWS = ("home", "hand", "closeup", "decorate", "show")
+FRAME_VIEWS = ("home", "hand", "closeup", "decorate", "show", "gallery")
 FRAME_SIZES = ("720x1280", "1080x1920")
 
 
@@ -183,6 +185,19 @@ def photo_figures(table, found):
     entry = found.get("BM_PhotoSave/1080x1920")
     table.add("BM_PhotoSave/1080x1920/p50", counter(entry, "p50_ms"), PHOTO_MS, below(f"{PHOTO_MS:g}ms"),
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
+
+
+def gallery_figures(table, found):
+    for kind in ("cold", "warm"):
+        entry = found.get(f"BM_GalleryOpen/{kind}/1080x1920")
+        extra = {"worst": counter(entry, "first_row_worst_ms"), "frames": counter(entry, "frames")}
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/first_row", counter(entry, "first_row_ms"),
+                  GALLERY_FIRST_ROW_MS, below(f"{GALLERY_FIRST_ROW_MS:g}ms"), extra=extra)
+        table.add(f"BM_GalleryOpen/{kind}/1080x1920/max_frame", counter(entry, "max_frame_ms"),
+                  GALLERY_FRAME_MS, below(f"{GALLERY_FRAME_MS:g}ms"),
+                  extra={"p99": counter(entry, "p99_ms"), "over_33ms": counter(entry, "frames_over_33ms"),
+                         "open_max": counter(entry, "open_max_ms"), "fling_max": counter(entry, "fling_max_ms"),
+                         "big_max": counter(entry, "big_max_ms")})
 
 
 def screen_open_figures(table, found):
@@ -298,6 +313,7 @@ def main():
     graphics_memory_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    gallery_figures(table, found)
     idle_figures(table, found)
     screen_open_figures(table, found)
     sprite_figures(table, found)

@@ -11,6 +11,7 @@
 #include "framework/PlatformPages.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
+#include "layer/GrownUpsLayer.h"
 #include "layer/PalmLayer.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
@@ -29,6 +30,7 @@ const char* const kSoundOn = "config/studio_ui/public/settings_btn_sound_on.png"
 const char* const kSoundOff = "config/studio_ui/public/settings_btn_sound_off.png";
 const char* const kHomeItem = "config/studio_ui/public/settings_btn_home.png";
 const char* const kResetItem = "config/studio_ui/public/settings_btn_reset.png";
+const char* const kGrownUpsItem = "config/studio_ui/public/settings_btn_grownups.png";
 // Asked before the apply button replaces the other nails' own designs.
 const char* const kApplyQuestion = "Put this nail on all your nails? The other nails will change.";
 
@@ -83,13 +85,16 @@ bool GameLayer::init() {
     setSoundItemPictures(kids::KDGameControllerBase::getInstance()->getSoundState());
     MenuItemSprite* home = pictureItem(kHomeItem, kHomeItemTag, onItem);
     MenuItemSprite* reset = pictureItem(kResetItem, kResetItemTag, onItem);
+    // Last in the column: the way to the grown-ups' corner, behind its hold-to-open gate.
+    MenuItemSprite* grownUps = pictureItem(kGrownUpsItem, kGrownUpsItemTag, onItem);
     // Names let a replayed session find them at every screen size.
     if (m_pSoundItem) m_pSoundItem->setName("settings_sound");
     if (home) home->setName("settings_home");
     if (reset) reset->setName("settings_reset");
+    if (grownUps) grownUps->setName("settings_grownups");
     std::vector<MenuItem*> items;
     for (MenuItem* item : {static_cast<MenuItem*>(m_pSoundItem), static_cast<MenuItem*>(home),
-                           static_cast<MenuItem*>(reset)}) {
+                           static_cast<MenuItem*>(reset), static_cast<MenuItem*>(grownUps)}) {
         if (item) items.push_back(item);
     }
     Menu* menu = Menu::createWithArray(items);
@@ -465,6 +470,12 @@ void GameLayer::foldMenuCallBack(Ref* sender) {
     case kHomeItemTag:
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         if (!hasDialog("back")) showDialog("home", "Are you sure you want to return to the HOME page?");
+        break;
+    case kGrownUpsItemTag:
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (GrownUpsLayer* corner = GrownUpsLayer::create()) {
+            if (Scene* scene = corner->createScene()) Director::getInstance()->pushScene(scene);
+        }
         break;
     case kSoundItemTag: {
         kids::KDGameControllerBase* controller = kids::KDGameControllerBase::getInstance();

@@ -25,6 +25,7 @@ public:
     static constexpr int kSoundItemTag = 1001;
     static constexpr int kResetItemTag = 1002;
     static constexpr int kHomeItemTag = 1003;
+    static constexpr int kGrownUpsItemTag = 1004;
     static constexpr int kDialogZOrder = 400;
     static constexpr float kCopyStagger = 0.02f;
     static constexpr float kReturnCopyDelay = 0.3f;

@@ -3,6 +3,7 @@
 #include "Depends/extend/KDAdBridge.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "framework/DisplayMetrics.h"
+#include "layer/GalleryLayer.h"
 #include "layer/GameLayer.h"
 
 using namespace stage;
@@ -29,6 +30,7 @@ HomeLayer* HomeLayer::create() {
 
 bool HomeLayer::init() {
     if (!initWithStudio(kLayoutFile)) return false;
+    bindButton(kGalleryButton, kHomeTagGallery);
     m_pBackground = Sprite::create("bg/bg_home.jpg");
     if (m_pBackground) {
         m_pBackground->setPosition(Vec2(pavoFramework::SCREEN_SIZE.width / 2, pavoFramework::SCREEN_SIZE.height / 2));
@@ -62,6 +64,12 @@ void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
         }
         break;
     }
+    case kHomeTagGallery:
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (GalleryLayer* gallery = GalleryLayer::create()) {
+            if (Scene* scene = gallery->createScene()) Director::getInstance()->pushScene(scene);
+        }
+        break;
     case kHomeTagMusic:
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         break;

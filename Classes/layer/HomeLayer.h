@@ -7,6 +7,8 @@
 class HomeLayer : public HomeLayerBase {
 public:
     static constexpr const char* kLayoutFile = "config/home.json";
+    static constexpr const char* kGalleryButton = "home_btn_gallery";
+    static constexpr int kHomeTagGallery = 0x107;
     static stage::Scene* scene();
     static HomeLayer* create();
     bool init() override;

@@ -4,8 +4,10 @@
 
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
+#include "Depends/extend/KDSoundMix.h"
 #include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
+#include "layer/GalleryLayer.h"
 
 using namespace stage;
 using pavoFramework::SCREEN_SIZE;
@@ -46,7 +48,12 @@ bool ShareLayer::initWithCanvas(RenderTexture* handCanvas) {
     bindButtonEvent("public_btn_hand");
     bindButtonEvent("share_btn_home");
     bindButtonEvent("share_btn_bg");
+    // The way to the album appears once there is a photo in it (after a save).
+    bindButtonEvent("share_btn_gallery");
+    if (ui::Widget* gallery = getUIChildByName("share_btn_gallery")) gallery->setVisible(false);
 
+    // Calm mode leaves the burst of stars (and its sound) out.
+    if (kids::KDSoundMix::isCalm()) return true;
     if (ParticleSystem* stars = ParticleSystem::create("plist/stars.plist")) {
         KDAudioPlayer::getInstance()->playEffect("ui/the stars flash.mp3");
         stars->setAutoRemoveOnFinish(true);
@@ -84,6 +91,12 @@ void ShareLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
             s_pLastDialog = dialog;
         }
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+    } else if (name == "share_btn_gallery") {
+        if (isDialogOpen()) return;
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (GalleryLayer* gallery = GalleryLayer::create()) {
+            if (Scene* scene = gallery->createScene()) Director::getInstance()->pushScene(scene);
+        }
     } else if (name == "share_btn_bg") {
         ++s_iBackgroundCounter;
         setBackground(backgroundName(s_iBackgroundCounter % kBackgroundCount));
@@ -134,6 +147,11 @@ void ShareLayer::savePhoto() {
 
 void ShareLayer::onSaved(bool success) {
     m_bReady = true;
+    if (ui::Widget* gallery = getUIChildByName("share_btn_gallery"); success && gallery && !gallery->isVisible()) {
+        gallery->setVisible(true);
+        gallery->setScale(0);
+        gallery->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
+    }
     const char* message = success
         ? "Your image was saved to your Camera Roll! "
         : "This app does not have access to your photos.You can enable access in Privacy Setting!";

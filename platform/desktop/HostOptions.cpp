@@ -50,6 +50,8 @@ std::string hostUsage(const char* program) {
         "  --photos DIR       where photos are saved (default: your pictures folder)\n"
         "  --assets DIR       the game's assets folder\n"
         "  --data DIR         where the settings file is kept\n"
+        "  --cache DIR        where the album's thumbnails are kept (default DIR of --data\n"
+        "                     + /cache, else $XDG_CACHE_HOME/glimmerly/thumbs)\n"
         "  --monkey N         soak: N random touches and back keys, then a summary line\n"
         "  --seed S           the soak's random seed (default 1); a seed replays its run\n"
         "  --skip-loading     open on the home screen, without the loading animation\n"
@@ -115,6 +117,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.assetsDir)) return false;
         } else if (flag == "--data") {
             if (!value(o.dataDir)) return false;
+        } else if (flag == "--cache") {
+            if (!value(o.cacheDir)) return false;
         } else if (flag == "--monkey") {
             if (!value(v)) return false;
             if (!parseInt(v, o.monkeyEvents) || o.monkeyEvents < 1) {

@@ -16,6 +16,7 @@ struct HostOptions {
     std::string photosDir;
     std::string assetsDir;
     std::string dataDir;
+    std::string cacheDir;    // thumbnails; "" = under --data when given, else the XDG cache
     int monkeyEvents = 0;  // --monkey N: the random-input soak (0 = off)
     unsigned seed = 1;     // --seed S for the soak
     bool skipLoading = false;  // --skip-loading: open on the home screen (start-up timing, tests)

@@ -15,6 +15,7 @@
 #include "SystemFunctionManager.h"
 #include "framework/GameApplication.h"
 #include "layer/HomeLayer.h"
+#include "layer/PhotoLoader.h"
 #include "stage.h"
 
 namespace {
@@ -122,6 +123,12 @@ int main(int argc, char** argv) {
         }
         stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
         stage::UserDefault::reload();
+    }
+    // A run told where its settings go keeps its thumbnails beside them, not in the user's cache.
+    if (!options.cacheDir.empty()) {
+        PhotoLoader::setCacheFolder(options.cacheDir);
+    } else if (!options.dataDir.empty()) {
+        PhotoLoader::setCacheFolder(options.dataDir + "/cache");
     }
     if (!options.language.empty()) stage::Application::setLanguageCodeOverride(options.language);
 

@@ -33,3 +33,4 @@ glimmerly_web_library(pugixml::pugixml libpugixml.a)
 # would turn every throw into an abort of the page.
 add_compile_options(-fexceptions -sUSE_SDL=0)
 add_link_options(-fexceptions)
+glimmerly_web_library(Threads::Threads)

@@ -269,6 +269,14 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheCentre) {
     EXPECT_TRUE(near(worldPixel(image.get(), 200, 195), kRed));
     EXPECT_TRUE(near(worldPixel(image.get(), 200, 125), kGreen));
     EXPECT_TRUE(near(worldPixel(image.get(), 200, 104), kRed));
+
+    // Without its centre the frame keeps its border and leaves the middle to what lies below.
+    panel->setCentreDrawn(false);
+    ImageRef hollow(frame());
+    EXPECT_TRUE(near(worldPixel(hollow.get(), 105, 150), kRed));
+    EXPECT_TRUE(near(worldPixel(hollow.get(), 200, 104), kRed));
+    EXPECT_FALSE(near(worldPixel(hollow.get(), 200, 150), kGreen));
+    EXPECT_FALSE(near(worldPixel(hollow.get(), 200, 150), kRed));
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ void HeadlessTest::SetUp() {
     files->createDirectory(m_scratch);
     files->setWritablePath(m_scratch);
     stage::UserDefault::setFilePath(m_scratch + "UserDefault.json");
+    // Caches the game keeps (the album's thumbnails) stay in the test's folder as well.
+    ::setenv("XDG_CACHE_HOME", (m_scratch + "cache").c_str(), 1);
 
     m_scene = stage::Scene::create();
     d->runWithScene(m_scene.get());

@@ -56,6 +56,18 @@ std::vector<std::string> screenAssets() {
         "update_v11/Shimmerly.mp3", "update_v11/Choose your polish color.mp3", "update_v11/Choose a nail.mp3",
     };
     for (int i = 0; i < 4; ++i) out.push_back("bg/bg_show" + std::to_string(i) + ".jpg");
+    // The gallery and the grown-ups' corner (pictures named in code).
+    for (const char* p : {"bg/bg_gallery.jpg", "config/studio_ui/gallery/btn_gallery.png",
+                          "config/studio_ui/gallery/btn_back.png", "config/studio_ui/gallery/btn_prev.png",
+                          "config/studio_ui/gallery/btn_next.png", "config/studio_ui/gallery/btn_delete.png",
+                          "config/studio_ui/gallery/thumb_frame.png", "config/studio_ui/gallery/thumb_blank.png",
+                          "config/studio_ui/gallery/empty_album.png", "config/studio_ui/public/settings_btn_grownups.png",
+                          "config/studio_ui/grownups/gate_button.png", "config/studio_ui/grownups/gate_ring.png",
+                          "config/studio_ui/grownups/gate_bead.png", "config/studio_ui/grownups/slider_track.png",
+                          "config/studio_ui/grownups/slider_knob.png", "config/studio_ui/grownups/switch_on.png",
+                          "config/studio_ui/grownups/switch_off.png", "config/studio_ui/grownups/card.png",
+                          "config/studio_ui/grownups/btn_photos.png"})
+        out.push_back(p);
     return out;
 }
 
@@ -71,8 +83,9 @@ std::vector<std::string> allAssets() {
 std::vector<LayoutNeeds> layoutNeeds() {
     return {
         {"config/popup.json", {"text1", "popup_btn_yes", "popup_btn_no"}},
-        {"config/home.json", {"home_btn_play", "home_btn_more", "home_btn_music"}},
-        {"config/share.json", {"share_btn_photo", "public_btn_hand", "share_btn_home", "share_btn_bg"}},
+        {"config/home.json", {"home_btn_play", "home_btn_more", "home_btn_music", "home_btn_gallery"}},
+        {"config/share.json",
+         {"share_btn_photo", "public_btn_hand", "share_btn_home", "share_btn_bg", "share_btn_gallery"}},
         {"config/select.json",
          {"public_btn_settings", "settings_abs", "public_btn_ring", "public_btn_more", "select_finger", "finger_1",
           "finger_2", "finger_3", "finger_4"}},

@@ -29,6 +29,7 @@ void addLoadingJobs(Jobs& jobs);      // loading.cpp
 void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
+void addGalleryJobs(Jobs& jobs);      // gallery_art.cpp
 void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
 
 inline Jobs allJobs() {
@@ -44,6 +45,7 @@ inline Jobs allJobs() {
     addBackgroundJobs(jobs);
     addButtonJobs(jobs);
     addMiscJobs(jobs);
+    addGalleryJobs(jobs);
     addAppIconJobs(jobs);
     return jobs;
 }

@@ -1,7 +1,9 @@
 #include "Depends/extend/KDAudioPlayer.h"
 
+#include <algorithm>
 #include <random>
 
+#include "Depends/extend/KDSoundMix.h"
 #include "stage.h"
 
 namespace {
@@ -26,12 +28,25 @@ void KDAudioPlayer::pauseBackGroundMusic() { audio()->pauseBackgroundMusic(); }
 
 void KDAudioPlayer::resumeBackGroundMusic() { audio()->resumeBackgroundMusic(); }
 
-void KDAudioPlayer::playEffect(const std::string& file) {
-    audio()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+unsigned int KDAudioPlayer::startEffect(const std::string& file, bool loop) {
+    if (!kids::KDSoundMix::shouldPlay(file)) return 0;
+    // Ended plays are forgotten here, so the list holds only what may still sound.
+    m_vLivePlays.erase(std::remove_if(m_vLivePlays.begin(), m_vLivePlays.end(),
+                                      [](const LivePlay& p) { return !audio()->isEffectPlaying(p.id); }),
+                       m_vLivePlays.end());
+    const unsigned int id = audio()->playEffect(file, loop, 1.0f, 0.0f, kids::KDSoundMix::gainFor(file));
+    if (id != 0) m_vLivePlays.push_back({id, file});
+    return id;
 }
 
+void KDAudioPlayer::applyGains() {
+    for (const LivePlay& p : m_vLivePlays) audio()->setEffectGain(p.id, kids::KDSoundMix::gainFor(p.file));
+}
+
+void KDAudioPlayer::playEffect(const std::string& file) { startEffect(file, false); }
+
 int KDAudioPlayer::playEffectLoop(const std::string& file) {
-    const int id = static_cast<int>(audio()->playEffect(file, true, 1.0f, 0.0f, 1.0f));
+    const int id = static_cast<int>(startEffect(file, true));
     m_mapLoopEffects[file] = id;
     return id;
 }

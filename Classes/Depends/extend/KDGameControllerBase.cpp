@@ -1,5 +1,6 @@
 #include "Depends/extend/KDGameControllerBase.h"
 
+#include "Depends/extend/KDSoundMix.h"
 #include "stage.h"
 
 namespace kids {
@@ -33,9 +34,8 @@ void KDGameControllerBase::setSoundState(bool on) {
         // The volumes still follow the choice for this session; the store has logged why.
         stage::log("KDGameControllerBase::setSoundState() the setting could not be stored");
     }
-    stage::AudioEngine* audio = stage::AudioEngine::getInstance();
-    audio->setBackgroundMusicVolume(on ? kMusicVolumeOn : 0.0f);
-    audio->setEffectsVolume(on ? kEffectsVolumeOn : 0.0f);
+    // With the grown-ups' music volume at its default of 1 these are 0.8 and 1.0.
+    KDSoundMix::applyEngineVolumes(on);
 }
 
 }  // namespace kids

@@ -20,7 +20,8 @@ public:
 
     // The stored setting; true when nothing is stored yet.
     bool getSoundState();
-    // Stores and flushes the setting, then sets the volumes (music 0.8 / effects 1.0 when on).
+    // Stores and flushes the setting, then sets the volumes (music 0.8 / effects 1.0 when on,
+    // the music times the grown-ups' music volume, KDSoundMix).
     void setSoundState(bool on);
 
     static std::function<void()> m_fEnterHomeScene;

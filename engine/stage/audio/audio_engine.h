@@ -29,6 +29,11 @@ public:
     // Returns the play's id (never 0), or 0 when nothing could be played.
     unsigned int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                             float pan = 0.0f, float gain = 1.0f);
+    // Changes the gain of a sound that is playing (0..1, under the effects volume); nothing
+    // when the id has ended.
+    void setEffectGain(unsigned int id, float gain);
+    // The gain a playing sound was given, or -1 when the id is not playing.
+    float getEffectGain(unsigned int id) const;
     void stopEffect(unsigned int id);
     void pauseEffect(unsigned int id);
     void resumeEffect(unsigned int id);

@@ -44,6 +44,22 @@ std::string& lastError() {
     return error;
 }
 
+// The smallest of the JPEG decoder's own scales (1/8 .. 1) at which a w x h picture still
+// covers what fits into maxWidth x maxHeight; 1/1 when no limit is given.
+tjscalingfactor jpegScaleFor(int w, int h, int maxWidth, int maxHeight) {
+    tjscalingfactor best{1, 1};
+    if (maxWidth <= 0 || maxHeight <= 0) return best;
+    const double fit = std::min({1.0, double(maxWidth) / w, double(maxHeight) / h});
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        const double value = double(f.num) / f.denom;
+        if (value >= fit - 1e-9 && value < double(best.num) / best.denom) best = f;
+    }
+    return best;
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -60,7 +76,13 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
+std::string Image::lastDecodeError() { return lastError(); }
+
 bool Image::initWithImageData(const uint8_t* data, size_t length) {
+    return initWithImageDataScaled(data, length, 0, 0);
+}
+
+bool Image::initWithImageDataScaled(const uint8_t* data, size_t length, int maxWidth, int maxHeight) {
     if (!data || length == 0) {
         lastError() = "empty data";
         return false;
@@ -108,6 +130,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
             lastError() = "picture too large";
             ok = false;
         } else {
+            // The cap above holds for the picture's own size, whatever scale it decodes at.
+            const tjscalingfactor scale = jpegScaleFor(w, h, maxWidth, maxHeight);
+            w = TJSCALED(w, scale);
+            h = TJSCALED(h, scale);
             std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
             // A truncated stream still decodes with a warning; that is an error for us.
             if (tjDecompress2(tj, data, static_cast<unsigned long>(length), pixels.data(), w, 0, h,

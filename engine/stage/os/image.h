@@ -18,6 +18,13 @@ public:
     Image() = default;
     bool initWithImageFile(const std::string& path);  // full path; logs the name on failure
     bool initWithImageData(const uint8_t* data, size_t length);
+    // The same, but a JPEG decodes at the smallest of the decoder's own scales (1/8 .. 1) that
+    // still covers what fits into maxWidth x maxHeight, which is several times quicker for a
+    // thumbnail; PNG always decodes whole. The pixel cap holds for the undecoded size. Safe to
+    // call on a worker thread (it logs nothing).
+    bool initWithImageDataScaled(const uint8_t* data, size_t length, int maxWidth, int maxHeight);
+    // Why the last decode on this thread failed.
+    static std::string lastDecodeError();
     // Takes a copy of w*h RGBA pixels.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
     // Room for w*h RGBA pixels, contents unset, for a caller that fills getMutableData() (a

@@ -64,6 +64,7 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) 
             const float x0 = nx[col], x1 = nx[col + 1];
             const float yTop = ny[row], yBottom = ny[row + 1];
             if (x1 <= x0 || yTop <= yBottom) continue;
+            if (row == 1 && col == 1 && !m_centreDrawn) continue;
             Quad quad;
             makeQuad(quad, nodeToWorld, Rect(x0, yBottom, x1 - x0, yTop - yBottom), tx[col] / tw,
                      ty[row] / th, tx[col + 1] / tw, ty[row + 1] / th, color);

@@ -149,6 +149,7 @@ struct AudioEngine::Impl {
         if (it == plays.end() || !isLive(id, it->second)) return nullptr;
         return &it->second;
     }
+    const Play* find(unsigned int id) const { return const_cast<Impl*>(this)->find(id); }
 };
 
 AudioEngine* AudioEngine::getInstance() {
@@ -283,6 +284,18 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /
     }
     d.plays[id] = play;
     return id;
+}
+
+void AudioEngine::setEffectGain(unsigned int id, float gain) {
+    Impl::Play* p = m_impl->find(id);
+    if (!p) return;
+    p->gain = std::clamp(gain, 0.0f, 1.0f);
+    if (p->channel >= 0) Mix_Volume(p->channel, toMixVolume(m_effectsVolume * p->gain));
+}
+
+float AudioEngine::getEffectGain(unsigned int id) const {
+    const Impl::Play* p = m_impl->find(id);
+    return p ? p->gain : -1.0f;
 }
 
 void AudioEngine::stopEffect(unsigned int id) {
