@@ -29,6 +29,11 @@ void idleSecond(benchmark::State& state, int width, int height);
 // BM_PhotoSave/<size>.
 void photoSave(benchmark::State& state, int width, int height);
 
+// Undo and resume: BM_StrokeSnapshot, BM_UndoRedo, BM_SaveFrames, BM_HistoryMemory /<size>.
+void strokeSnapshot(benchmark::State& state, int width, int height);
+void undoRedo(benchmark::State& state, int width, int height);
+void saveFrames(benchmark::State& state, int width, int height);
+void historyMemory(benchmark::State& state, int width, int height);
 // BM_GalleryOpen/<cold|warm>/<size>: 200 photos.
 class GameBench;
 // The gallery of 200 photos of the frame's size, opened from the home screen, thumbnails shown.

@@ -39,6 +39,13 @@ const bool registered = [] {
             add("BM_Frame/" + view + "/" + name, kFrames,
                 [view, w, h](benchmark::State& state) { frameBenchmark(state, view, w, h); });
         }
+        if (!size.photo) {
+            add("BM_StrokeSnapshot/" + name, 60, [w, h](benchmark::State& s) { strokeSnapshot(s, w, h); });
+            add("BM_UndoRedo/" + name, 60, [w, h](benchmark::State& s) { undoRedo(s, w, h); });
+        } else {
+            add("BM_SaveFrames/" + name, 8, [w, h](benchmark::State& s) { saveFrames(s, w, h); });
+            add("BM_HistoryMemory/" + name, 1, [w, h](benchmark::State& s) { historyMemory(s, w, h); });
+        }
         if (size.photo) {
             add("BM_PhotoSave/" + name, kPhotos, [w, h](benchmark::State& state) { photoSave(state, w, h); });
             for (bool cold : {true, false}) {

@@ -48,7 +48,7 @@ mkdir -p "$out"
 scratch=$(mktemp -d -t glimmerly-bench-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
-echo "== Google Benchmark figures (frames, painting, photo, gallery, sprites)" >&2
+echo "== Google Benchmark figures (frames, painting, undo and saving, photo, gallery, sprites)" >&2
 gbench_args=(--benchmark_filter="$filter" --benchmark_out="$scratch/gbench.json" --benchmark_out_format=json)
 if (( repetitions > 1 )); then
     gbench_args+=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true)

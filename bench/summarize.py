@@ -30,6 +30,9 @@ WEB_FPS_RATIO = 0.7         # the browser's frames per second against the native
 WEB_WASM_MB = 3.0
 WEB_WASM_GZIP_MB = 1.2
 WEB_FIRST_FRAME_MS = 5000.0  # page start to the first drawn frame, data package included
+SNAPSHOT_MS = 1.0          # what recording a stroke for undo adds to its end, at 720 x 1280
+SAVE_FRAME_MS = 33.0       # no frame over this while the makeover is saved, at 1080 x 1920
+HISTORY_MIB = 48.0         # the whole undo history with every nail full, at 1080 x 1920
 GALLERY_FIRST_ROW_MS = 150.0
 GALLERY_FRAME_MS = 33.0
 SCREEN_OPEN_MS = 100.0    # the touch that asks for a screen to the first frame showing it
@@ -187,6 +190,28 @@ def photo_figures(table, found):
               extra={"p99": counter(entry, "p99_ms"), "draw_ms": counter(entry, "draw_ms")})
 
 
+def keep_figures(table, found):
+    entry = found.get("BM_StrokeSnapshot/720x1280")
+    table.add("BM_StrokeSnapshot/720x1280/added_p50", counter(entry, "added_p50_ms"), SNAPSHOT_MS,
+              ("<=1ms", lambda v, l, r: v <= l),
+              extra={"with_ms": counter(entry, "with_p50_ms"), "without_ms": counter(entry, "without_p50_ms")})
+    # An undo or redo shows with the next frame: the press's own work leaves that frame its time.
+    entry = found.get("BM_UndoRedo/720x1280")
+    table.add("BM_UndoRedo/720x1280/press_p99", counter(entry, "press_p99_ms"), FRAME_BUDGET_MS - FRAME_ABSOLUTE_MS,
+              below(f"{FRAME_BUDGET_MS - FRAME_ABSOLUTE_MS:.1f}ms"),
+              extra={"press_p50": counter(entry, "press_p50_ms"), "frame_p50": counter(entry, "frame_p50_ms")})
+    entry = found.get("BM_SaveFrames/1080x1920")
+    table.add("BM_SaveFrames/1080x1920/worst", counter(entry, "worst_frame_ms"), SAVE_FRAME_MS,
+              below(f"{SAVE_FRAME_MS:g}ms"), extra={"p50": counter(entry, "p50_ms"),
+                                                     "plain_worst": counter(entry, "plain_worst_ms")})
+    # The save's own part of its frame (reading the canvases back); the rest is the worker's.
+    table.add("BM_SaveFrames/1080x1920/main_thread_p50", counter(entry, "main_thread_p50_ms"),
+              SAVE_FRAME_MS - FRAME_ABSOLUTE_MS, below(f"{SAVE_FRAME_MS - FRAME_ABSOLUTE_MS:g}ms"))
+    entry = found.get("BM_HistoryMemory/1080x1920")
+    table.add("BM_HistoryMemory/1080x1920", counter(entry, "mib"), HISTORY_MIB, ("<=48MiB", lambda v, l, r: v <= l),
+              unit="MiB", extra={"hand_steps": counter(entry, "hand_steps")})
+
+
 def gallery_figures(table, found):
     for kind in ("cold", "warm"):
         entry = found.get(f"BM_GalleryOpen/{kind}/1080x1920")
@@ -313,6 +338,7 @@ def main():
     graphics_memory_figures(table, found)
     paint_figures(table, found)
     photo_figures(table, found)
+    keep_figures(table, found)
     gallery_figures(table, found)
     idle_figures(table, found)
     screen_open_figures(table, found)

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl1-mesa-dri
-  libpng-dev libturbojpeg0-dev
+  libpng-dev zlib1g-dev libturbojpeg0-dev
   nlohmann-json3-dev libpugixml-dev
   libcairo2-dev
   fluidsynth fluid-soundfont-gm lame

@@ -3,6 +3,7 @@
 #include "Depends/extend/KDAdBridge.h"
 #include "Depends/extend/KDDialog.h"
 #include "framework/FirstScene.h"
+#include "layer/MakeoverStore.h"
 
 GameApplication::GameApplication() = default;
 
@@ -30,6 +31,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() { LaunchDelegate::applicationDidEnterBackground(); }
+
+void GameApplication::applicationWillTerminate() {
+    stage::NotificationCenter::getInstance()->postNotification(kWillTerminate);
+    MakeoverStore::getInstance()->flush();
+}
 
 void GameApplication::applicationWillEnterForeground() {
     LaunchDelegate::applicationWillEnterForeground();

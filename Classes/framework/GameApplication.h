@@ -13,6 +13,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Posts kWillTerminate (the make screen saves the makeover) and waits for the save to land.
+    void applicationWillTerminate() override;
+    static constexpr const char* kWillTerminate = "event_app_will_terminate";
 
     stage::Size initDesignSize() override;
     bool isEnableHDDisplay() override;

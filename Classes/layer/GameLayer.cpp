@@ -8,14 +8,22 @@
 #include "Depends/extend/KDGameControllerBase.h"
 #include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
+#include "framework/GameApplication.h"
 #include "framework/PlatformPages.h"
 #include "layer/DecoSelectLayer.h"
 #include "layer/FoldMenu.h"
+#include "layer/CanvasRegion.h"
+#include "layer/DecoState.h"
+#include "layer/ItemCatalogue.h"
+#include "layer/MakeoverHistory.h"
+#include "layer/MakeoverStore.h"
+#include "layer/NailNode.h"
 #include "layer/GrownUpsLayer.h"
 #include "layer/PalmLayer.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
 #include "layer/ToeTipNode.h"
+#include "layer/UndoRedoButtons.h"
 #include "layer/WholeControSlider.h"
 
 using namespace stage;
@@ -50,6 +58,17 @@ MenuItemSprite* pictureItem(const std::string& file, int tag, const MenuItem::Ca
 }
 
 Node* asNode(Ref* sender) { return dynamic_cast<Node*>(sender); }
+
+// Where the undo and redo buttons sit: in the close-up in the screen's two bottom corners,
+// under the item panel's desk, elsewhere in the top bar between the settings and the buttons
+// on the right.
+Vec2 undoPlace(bool closeUp) {
+    return closeUp ? CFVec2(56, 46, false, false) : CFVec2(180, SCREEN_SIZE.height - 960 + 899, false, false);
+}
+Vec2 redoPlace(bool closeUp) {
+    return closeUp ? CFVec2(SCREEN_SIZE.width - 56, 46, false, false)
+                   : CFVec2(290, SCREEN_SIZE.height - 960 + 899, false, false);
+}
 }  // namespace
 
 void GameLayer::setFirstFingerFlag(bool on) { s_bFirstFinger = on; }
@@ -59,7 +78,10 @@ GameLayer* GameLayer::create() {
     return stage::finishCreate(layer, layer->init());
 }
 
-GameLayer::~GameLayer() { stopListeningForTaps(); }
+GameLayer::~GameLayer() {
+    stopListeningForTaps();
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 Scene* GameLayer::createScene() {
     Scene* scene = Scene::create();
@@ -72,6 +94,8 @@ bool GameLayer::init() {
     setBackground("bg/bg_select.jpg");
     buildPalmAndFinger();
     initDecorateData();
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); },
+                                                   GameApplication::kWillTerminate);
 
     if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     bindButtonEvent("public_btn_ring");
@@ -139,10 +163,19 @@ void GameLayer::buildPalmAndFinger() {
     }
 
     m_pWorkspace = SingleFingerBase::create();
-    if (m_pWorkspace) addChild(m_pWorkspace, 100);
+    if (m_pWorkspace) {
+        addChild(m_pWorkspace, 100);
+        m_pHistory = std::make_unique<MakeoverHistory>(m_pWorkspace);
+        m_pHistory->setChangeListener([this] { refreshUndoButtons(); });
+        m_pWorkspace->setHistory(m_pHistory.get());
+    }
 
     m_pTipsLayer = Layer::create();
     addChild(m_pTipsLayer, 100);
+
+    m_pUndoButtons = UndoRedoButtons::create([this] { undo(); }, [this] { redo(); });
+    if (m_pUndoButtons) addChild(m_pUndoButtons, 200);
+    scheduleUpdate();
 
     setPalmVisiable(true);
 
@@ -165,6 +198,8 @@ Node* GameLayer::shapePanel() const { return getUIChildByName("select_finger"); 
 
 void GameLayer::onEnter() {
     StudioLayer::onEnter();
+    // Going to the background may be the last the game sees of this run.
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); }, "event_come_to_background");
     const bool closeUp = m_pPalm && !m_pPalm->isVisible();
     KDAudioPlayer::getInstance()->playBackGroundMusic(closeUp ? "bg/the-switch.mp3" : "bg/piano-bar.mp3");
 
@@ -244,6 +279,9 @@ void GameLayer::bringShapePanelBack() {
 void GameLayer::onExit() {
     stopListeningForTaps();
     StudioLayer::onExit();
+    NotificationCenter::getInstance()->removeObserver(this, "event_come_to_background");
+    // Home, the photo screen, a reset: the makeover as it is now is kept.
+    saveIfChanged();
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
 }
 
@@ -263,13 +301,39 @@ void GameLayer::fingerShapeSelected(Ref* sender, ui::TouchEventType type) {
     KDAudioPlayer::getInstance()->playEffect("ui/select_filtericon2.mp3");
     Node* button = asNode(sender);
     if (!button || !m_pWorkspace) return;
+    const std::pair<int, int> before(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+    // Showing the slider sets the length back to 0; shape and length are one step then.
+    m_bChoosingShape = true;
     m_pWorkspace->changeNailShape(button->getTag());
     copyNailsToPalm(0);
     if (m_pSlider) m_pSlider->show(this);
+    m_bChoosingShape = false;
+    recordNailPictures(before);
+}
+
+void GameLayer::setNailPictures(int shape, int length) {
+    if (!m_pWorkspace) return;
+    m_pWorkspace->changeNailShape(shape);
+    m_pWorkspace->changeNailLength(length);
+}
+
+void GameLayer::recordNailPictures(const std::pair<int, int>& before) {
+    if (!m_pHistory || !m_pWorkspace) return;
+    const std::pair<int, int> after(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+    if (after == before) return;
+    m_pHistory->pushHand(std::make_unique<FunctionStep>([this, kept = before]() mutable {
+        const std::pair<int, int> now(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+        setNailPictures(kept.first, kept.second);
+        kept = now;
+    }));
 }
 
 void GameLayer::nailLengthChange(int length) {
-    if (m_pWorkspace) m_pWorkspace->changeNailLength(length);
+    if (m_pWorkspace) {
+        const std::pair<int, int> before(m_pWorkspace->getShapeIndex(), m_pWorkspace->getLengthIndex());
+        m_pWorkspace->changeNailLength(length);
+        if (!m_bChoosingShape) recordNailPictures(before);
+    }
     copyNailsToPalm(0);
     if (!m_bLengthChosen) {
         m_bLengthChosen = true;
@@ -322,6 +386,7 @@ void GameLayer::onFingerSelect(int finger) {
         it->second->removeFromParent();
     }
     if (m_pWorkspace) m_pWorkspace->showFinger(finger);
+    refreshUndoButtons();
     KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
 }
 
@@ -342,6 +407,151 @@ void GameLayer::setPalmVisiable(bool visible) {
         copyNailsToPalm(kReturnCopyDelay);
         kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
         KDAudioPlayer::getInstance()->playBackGroundMusic("bg/piano-bar.mp3");
+    }
+    placeUndoButtons();
+}
+
+bool GameLayer::isCloseUp() const { return m_pWorkspace && m_pWorkspace->isVisible(); }
+
+bool GameLayer::isDecorating() const { return m_pDecorateLayer && m_pDecorateLayer->isVisible(); }
+
+void GameLayer::placeUndoButtons() {
+    if (!m_pUndoButtons) return;
+    const bool closeUp = isCloseUp();
+    m_pUndoButtons->place(undoPlace(closeUp), redoPlace(closeUp));
+    refreshUndoButtons();
+}
+
+void GameLayer::refreshUndoButtons() {
+    if (!m_pUndoButtons) return;
+    const int line = isCloseUp() && m_pWorkspace ? m_pWorkspace->getCurrentFinger() : 0;
+    m_pUndoButtons->setAvailable(m_pHistory && m_pHistory->canUndo(line), m_pHistory && m_pHistory->canRedo(line));
+}
+
+void GameLayer::copyNailsToPalmNow() {
+    if (!m_pPalm || !m_pWorkspace) return;
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        if (RenderTexture* copy = m_pWorkspace->copyNailTexture(f)) m_pPalm->appNailToPalm(copy, f);
+    }
+}
+
+void GameLayer::undo() {
+    if (!m_pHistory || !m_pWorkspace) return;
+    // Copies of an apply to all still on their way would land over the undone nails.
+    m_pWorkspace->finishPendingApply();
+    const bool closeUp = isCloseUp();
+    if (!m_pHistory->undo(closeUp ? m_pWorkspace->getCurrentFinger() : 0)) return;
+    KDAudioPlayer::getInstance()->playEffect("ui/button_previous.mp3");
+    if (!closeUp) copyNailsToPalmNow();
+}
+
+void GameLayer::redo() {
+    if (!m_pHistory || !m_pWorkspace) return;
+    m_pWorkspace->finishPendingApply();
+    const bool closeUp = isCloseUp();
+    if (!m_pHistory->redo(closeUp ? m_pWorkspace->getCurrentFinger() : 0)) return;
+    KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+    if (!closeUp) copyNailsToPalmNow();
+}
+
+void GameLayer::update(float dt) {
+    if (m_pHistory) m_pHistory->update();
+    MakeoverStore::getInstance()->reportErrors();
+    if (!m_pHistory || m_pHistory->changes() == m_uSavedChanges) {
+        m_fUnsavedFor = 0;
+        return;
+    }
+    // Saved soon after a change, so a crash or a flat battery loses only the last seconds.
+    m_fUnsavedFor += dt;
+    if (m_fUnsavedFor >= kAutosaveDelay) saveIfChanged();
+}
+
+bool GameLayer::resumeSaved() {
+    NailNode* nail = m_pWorkspace ? m_pWorkspace->getNail(kFingerOne) : nullptr;
+    if (!nail) return false;
+    RenderTexture* canvas = nail->getPolishNode()->getCanvas();
+    SavedMakeover saved;
+    if (!MakeoverStore::getInstance()->load(canvas->getPixelsWide(), canvas->getPixelsHigh(), saved)) return false;
+    restoreMakeover(saved);
+    return true;
+}
+
+void GameLayer::saveIfChanged() {
+    if (m_bDiscarded || !m_pHistory || !m_pWorkspace || m_pHistory->changes() == m_uSavedChanges) return;
+    // Never half a stroke, nor nails with apply-to-all copies still on their way.
+    if (m_pHistory->strokeActive() || m_pWorkspace->hasPendingApply()) return;
+    m_uSavedChanges = m_pHistory->changes();
+    m_fUnsavedFor = 0;
+    MakeoverStore::getInstance()->save(captureMakeover());
+}
+
+SavedMakeover GameLayer::captureMakeover() {
+    SavedMakeover m;
+    if (!m_pWorkspace) return m;
+    m_pWorkspace->finishPendingApply();
+    m.shape = m_pWorkspace->getShapeIndex();
+    m.length = m_pWorkspace->getLengthIndex();
+    m.lengthChosen = m_bLengthChosen;
+    m.view = isCloseUp() ? "closeup" : isDecorating() ? "decorate" : "hand";
+    m.ring = m_iRing;
+    m.bracelet = m_iBracelet;
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        NailNode* nail = m_pWorkspace->getNail(f);
+        if (!nail) continue;
+        SavedNail& saved = m.nails[size_t(f - 1)];
+        const CanvasRegion polish = CanvasRegion::readWhole(nail->getPolishNode()->getCanvas());
+        const CanvasRegion sticker = CanvasRegion::readWhole(nail->geStrikerNode()->getCanvas());
+        m.width = polish.rect().w;
+        m.height = polish.rect().h;
+        saved.polish = polish.pixels();
+        saved.sticker = sticker.pixels();
+        for (const DecoState& d : captureDecos(nail)) {
+            for (int n = 0; n < ItemCatalogue::kDecoCount; ++n) {
+                if (d.file != ItemCatalogue::picturePath(ItemCatalogue::kDeco, n)) continue;
+                saved.decos.push_back({n, d.position.x, d.position.y, d.rotation, d.scaleX, d.scaleY, d.zOrder});
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+void GameLayer::restoreMakeover(const SavedMakeover& m) {
+    if (!m_pWorkspace) return;
+    setNailPictures(m.shape, m.length);
+    for (int f = kFingerOne; f <= kFingerFive; ++f) {
+        NailNode* nail = m_pWorkspace->getNail(f);
+        if (!nail) continue;
+        const SavedNail& saved = m.nails[size_t(f - 1)];
+        nail->getPolishNode()->getCanvas()->writePixels(0, 0, m.width, m.height, saved.polish.data());
+        nail->geStrikerNode()->getCanvas()->writePixels(0, 0, m.width, m.height, saved.sticker.data());
+        std::vector<DecoState> decos;
+        for (const SavedDeco& d : saved.decos) {
+            DecoState s;
+            s.file = ItemCatalogue::picturePath(ItemCatalogue::kDeco, d.picture);
+            s.position = Vec2(d.x, d.y);
+            s.rotation = d.rotation;
+            s.scaleX = d.scaleX;
+            s.scaleY = d.scaleY;
+            s.zOrder = d.zOrder;
+            decos.push_back(s);
+        }
+        restoreDecos(nail, decos);
+        nail->disable();
+    }
+    putOnJewellery("ring", m.ring);
+    putOnJewellery("bracelet", m.bracelet);
+    // A continued makeover is past choosing: no pulsing shape panel, no bubbles.
+    if (m.lengthChosen) {
+        m_bLengthChosen = true;
+        if (Node* panel = shapePanel()) panel->setVisible(false);
+        m_bShapePanelHidden = true;
+    }
+    setPalmVisiable(true);
+    copyNailsToPalmNow();
+    if (m_pHistory) {
+        m_pHistory->clear();
+        m_uSavedChanges = m_pHistory->changes();
     }
 }
 
@@ -393,6 +603,7 @@ void GameLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
         m_pDecorateLayer->setVisible(true);
         m_pTipsLayer->setVisible(false);
         setBackground("bg/bg_make.jpg");
+        placeUndoButtons();
     }
 }
 
@@ -410,6 +621,7 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
         m_pDecorateLayer->setVisible(false);
         m_pTipsLayer->setVisible(true);
         setBackground("bg/bg_select.jpg");
+        placeUndoButtons();
     } else if (name == "public_btn_more") {
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         CFSystemFunction().showMoreGame();
@@ -432,6 +644,30 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
 
 void GameLayer::onItemClick(const std::string& category, int position) {
     KDAudioPlayer::getInstance()->playEffect("ui/select_itemicon.mp3");
+    const int ring = m_iRing, bracelet = m_iBracelet;
+    putOnJewellery(category, position);
+    recordJewellery(ring, bracelet);
+}
+
+int GameLayer::getJewellery(const std::string& category) const {
+    if (category == "ring") return m_iRing;
+    if (category == "bracelet") return m_iBracelet;
+    return 0;
+}
+
+void GameLayer::recordJewellery(int ringBefore, int braceletBefore) {
+    if (!m_pHistory || (ringBefore == m_iRing && braceletBefore == m_iBracelet)) return;
+    m_pHistory->pushHand(std::make_unique<FunctionStep>(
+        [this, ring = ringBefore, bracelet = braceletBefore]() mutable {
+            const int nowRing = m_iRing, nowBracelet = m_iBracelet;
+            putOnJewellery("ring", ring);
+            putOnJewellery("bracelet", bracelet);
+            ring = nowRing;
+            bracelet = nowBracelet;
+        }));
+}
+
+void GameLayer::putOnJewellery(const std::string& category, int position) {
     if (!m_pPalm) return;
     Vec2 place;
     if (category == "ring") {
@@ -442,6 +678,7 @@ void GameLayer::onItemClick(const std::string& category, int position) {
         return;
     }
     m_pPalm->removeChildByName(category, true);
+    (category == "ring" ? m_iRing : m_iBracelet) = 0;
     if (position < 1) return;
     char file[64];
     std::snprintf(file, sizeof file, "gelnail/%s/%d.png", category.c_str(), position - 1);
@@ -449,6 +686,7 @@ void GameLayer::onItemClick(const std::string& category, int position) {
         item->setPosition(place);
         item->setName(category);
         m_pPalm->addChild(item, 100);
+        (category == "ring" ? m_iRing : m_iBracelet) = position;
     }
 }
 
@@ -525,11 +763,14 @@ void GameLayer::onPositiveClicked(Node* dialog) {
         if (m_pPalm && !m_pPalm->isVisible()) {
             if (m_pWorkspace) m_pWorkspace->resetFinger();
         } else if (m_pDecorateLayer && m_pDecorateLayer->isVisible()) {
-            if (m_pPalm) {
-                m_pPalm->removeChildByName("bracelet", true);
-                m_pPalm->removeChildByName("ring", true);
-            }
+            const int ring = m_iRing, bracelet = m_iBracelet;
+            putOnJewellery("bracelet", 0);
+            putOnJewellery("ring", 0);
+            recordJewellery(ring, bracelet);
         } else if (GameLayer* fresh = GameLayer::create()) {
+            // Everything starts over, the saved makeover too.
+            m_bDiscarded = true;
+            MakeoverStore::getInstance()->clear();
             if (Scene* scene = fresh->createScene()) Director::getInstance()->replaceScene(scene);
         }
     }

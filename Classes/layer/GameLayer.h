@@ -4,13 +4,19 @@
 // Its three views (hand, close-up, decorate) are switched by visibility on one screen.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/StudioLayer.h"
 
 class DecoSelectLayer;
 class FoldMenu;
+class MakeoverHistory;
+struct SavedMakeover;
+class UndoRedoButtons;
 class PalmLayer;
 class SingleFingerBase;
 class ToeTipNode;
@@ -62,6 +68,28 @@ public:
     void foldMenuCallBack(stage::Ref* sender);
     void onItemClick(const std::string& category, int position);
 
+    // Undo and redo: the current nail's steps in the close-up, whole-hand steps elsewhere.
+    void undo();
+    void redo();
+    MakeoverHistory* getHistory() const { return m_pHistory.get(); }
+    UndoRedoButtons* getUndoButtons() const { return m_pUndoButtons; }
+    // The ring or bracelet now on the hand, as the panel's position (0: none).
+    int getJewellery(const std::string& category) const;
+    bool isCloseUp() const;
+    bool isDecorating() const;
+    void update(float dt) override;
+
+    // The makeover as it is saved between runs, read from the screen (the main thread's part
+    // of a save: canvases read back into plain buffers).
+    SavedMakeover captureMakeover();
+    // Puts a saved makeover on this fresh screen and opens the hand view.
+    void restoreMakeover(const SavedMakeover& saved);
+    // Restores the saved makeover, if one can be read (a broken one is logged and moved aside).
+    bool resumeSaved();
+    // Saves now when anything changed since the last save (not while a stroke is painted).
+    void saveIfChanged();
+    static constexpr float kAutosaveDelay = 2.0f;
+
     PalmLayer* getPalm() const { return m_pPalm; }
     SingleFingerBase* getWorkspace() const { return m_pWorkspace; }
     WholeControSlider* getSlider() const { return m_pSlider.get(); }
@@ -92,6 +120,14 @@ protected:
     void copyNailsToPalm(float delay);
     void setSoundItemPictures(bool soundOn);
     stage::Node* shapePanel() const;
+    // Puts the ring or bracelet of that panel position on the hand (0 takes it off), silently.
+    void putOnJewellery(const std::string& category, int position);
+    void setNailPictures(int shape, int length);
+    void recordNailPictures(const std::pair<int, int>& before);
+    void recordJewellery(int ringBefore, int braceletBefore);
+    void copyNailsToPalmNow();
+    void placeUndoButtons();
+    void refreshUndoButtons();
 
     stage::MenuItemSprite* m_pSoundItem = nullptr;  // in the fold-out menu
     PalmLayer* m_pPalm = nullptr;                   // child, z 100
@@ -105,6 +141,14 @@ protected:
     stage::Node* m_pDecorateLayer = nullptr;        // child, z 200
     stage::RefPtr<DecoSelectLayer> m_pDecoPanel;
     FoldMenu* m_pFoldMenu = nullptr;                // child, z 200
+    std::unique_ptr<MakeoverHistory> m_pHistory;   // refers to the workspace; destroyed first
+    UndoRedoButtons* m_pUndoButtons = nullptr;      // child, z 200
+    bool m_bChoosingShape = false;                  // a shape tap also resets the length
+    int m_iRing = 0;
+    int m_iBracelet = 0;
+    uint64_t m_uSavedChanges = 0;   // history changes already saved
+    float m_fUnsavedFor = 0;        // seconds since the first change not yet saved
+    bool m_bDiscarded = false;      // reset: this makeover is not to be saved any more
     stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTapShield;  // registered while running
     stage::RefPtr<stage::EventListenerTouchOneByOne> m_pDeskTap;    // registered while running
 };

@@ -3,8 +3,10 @@
 #include "Depends/extend/KDAdBridge.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "framework/DisplayMetrics.h"
+#include "Depends/extend/KDDialog.h"
 #include "layer/GalleryLayer.h"
 #include "layer/GameLayer.h"
+#include "layer/MakeoverStore.h"
 
 using namespace stage;
 
@@ -36,7 +38,43 @@ bool HomeLayer::init() {
         m_pBackground->setPosition(Vec2(pavoFramework::SCREEN_SIZE.width / 2, pavoFramework::SCREEN_SIZE.height / 2));
         addChild(m_pBackground, 0);
     }
+    m_pNewButton = ui::Button::create(kNewPicture);
+    if (m_pNewButton && m_pStudioRoot) {
+        m_pNewButton->setName(kNewButton);
+        m_pNewButton->setTag(kNewTag);
+        // Beside the play button, lower and smaller: play stays the obvious thing to press.
+        m_pNewButton->setPositionType(ui::Widget::PositionType::PERCENT);
+        m_pNewButton->setPositionPercent(Vec2(0.8f, 0.36f));
+        m_pNewButton->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) { onUIButtonClicked(sender, type); });
+        m_pStudioRoot->addChild(m_pNewButton);
+    }
     return true;
+}
+
+void HomeLayer::refreshNewButton() {
+    if (m_pNewButton) m_pNewButton->setVisible(MakeoverStore::getInstance()->hasSaved());
+}
+
+void HomeLayer::startMakeover(bool resume) {
+    GameLayer* game = GameLayer::create();
+    if (!game) return;
+    if (resume) game->resumeSaved();
+    if (Scene* scene = game->createScene()) Director::getInstance()->pushScene(scene);
+}
+
+void HomeLayer::onNegativeClicked(Node* dialog) {
+    if (dialog && dialog->getName() == kNewDialog) return;
+    HomeLayerBase::onNegativeClicked(dialog);
+}
+
+void HomeLayer::onPositiveClicked(Node* dialog) {
+    if (dialog && dialog->getName() == kNewDialog) {
+        MakeoverStore::getInstance()->clear();
+        refreshNewButton();
+        startMakeover(false);
+        return;
+    }
+    HomeLayerBase::onPositiveClicked(dialog);
 }
 
 void HomeLayer::onEnter() {
@@ -49,6 +87,7 @@ void HomeLayer::onEnter() {
     }
     KDAudioPlayer::getInstance()->playBackGroundMusic("bg/piano-bar.mp3");
     syncMusicCheckBox();
+    refreshNewButton();
 }
 
 void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
@@ -59,11 +98,19 @@ void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
     switch (node->getTag()) {
     case kHomeTagPlay: {
         KDAudioPlayer::getInstance()->playEffect("ui/button_play.mp3");
-        if (GameLayer* game = GameLayer::create()) {
-            if (Scene* scene = game->createScene()) Director::getInstance()->pushScene(scene);
-        }
+        startMakeover(true);
         break;
     }
+    case kNewTag:
+        KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
+        if (!getChildByName(kNewDialog)) {
+            if (kids::KDDialog* dialog = kids::KDDialog::show(this, "Are you sure you want to reset and start over? ",
+                                                               "Yes", "Cancel", kExitDialogZOrder)) {
+                dialog->setName(kNewDialog);
+                dialog->setDelegate(this);
+            }
+        }
+        break;
     case kHomeTagGallery:
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         if (GalleryLayer* gallery = GalleryLayer::create()) {

@@ -7,6 +7,12 @@
 class HomeLayer : public HomeLayerBase {
 public:
     static constexpr const char* kLayoutFile = "config/home.json";
+    // Shown while a makeover is saved: starts a new one after the reset question. (Play then
+    // continues the saved one.)
+    static constexpr const char* kNewButton = "home_btn_new";
+    static constexpr const char* kNewPicture = "config/studio_ui/home/btn_new.png";
+    static constexpr int kNewTag = 0x108;
+    static constexpr const char* kNewDialog = "new_makeover";
     static constexpr const char* kGalleryButton = "home_btn_gallery";
     static constexpr int kHomeTagGallery = 0x107;
     static stage::Scene* scene();
@@ -14,10 +20,19 @@ public:
     bool init() override;
     void onEnter() override;
     void onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEventType type) override;
+    void onNegativeClicked(stage::Node* dialog) override;
+    void onPositiveClicked(stage::Node* dialog) override;
+    stage::ui::Button* getNewButton() const { return m_pNewButton; }
     // Whether the next entry is the first of the process (tests reset it).
     static bool isFirstEntry();
     static void setFirstEntry(bool first);
 
 protected:
     HomeLayer() = default;
+    // The new-makeover button shows exactly while a makeover is saved.
+    void refreshNewButton();
+    // Pushes a make screen: the saved makeover when `resume` and one can be read, else a new one.
+    void startMakeover(bool resume);
+
+    stage::ui::Button* m_pNewButton = nullptr;  // child of the layout root
 };

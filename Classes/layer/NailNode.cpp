@@ -21,6 +21,7 @@ const char* const kShowBackground = "bg/bg_gelnail.jpg";
 
 // The canvas copy waits this long after applyToOther, so that the other nail's wipe lands first.
 const float kCopyDelay = 0.025f;
+const int kCopyActionTag = 0x4e43;
 
 // Pixels at least this opaque count as nail; the soft rim outside does not.
 const uint8_t kOpaqueAlpha = 128;
@@ -337,8 +338,15 @@ void NailNode::applyToOther(NailNode* other)
     other->reset();
 
     RefPtr<NailNode> keep(other);
-    runAction(Sequence::create(DelayTime::create(kCopyDelay),
-                               CallFunc::create([this, keep]() { copyCanvases(keep.get()); })));
+    m_vPendingCopies.push_back(keep);
+    Action* copy = Sequence::create(DelayTime::create(kCopyDelay), CallFunc::create([this, keep]() {
+                                        auto found = std::find(m_vPendingCopies.begin(), m_vPendingCopies.end(), keep);
+                                        if (found != m_vPendingCopies.end())
+                                            m_vPendingCopies.erase(found);
+                                        copyCanvases(keep.get());
+                                    }));
+    copy->setTag(kCopyActionTag);
+    runAction(copy);
 
     for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
         // A copy takes its drop target from the nail the original lies on.
@@ -352,6 +360,17 @@ void NailNode::applyToOther(NailNode* other)
         other->addChild(copy, kZDeco);
     }
     other->refreshDropTargets();
+}
+
+void NailNode::finishPendingCopies()
+{
+    if (m_vPendingCopies.empty())
+        return;
+    stopAllActionsByTag(kCopyActionTag);
+    const std::vector<RefPtr<NailNode>> pending = std::move(m_vPendingCopies);
+    m_vPendingCopies.clear();
+    for (const RefPtr<NailNode>& other : pending)
+        copyCanvases(other.get());
 }
 
 void NailNode::renderInto(RenderTexture* canvas, Sprite* background)

@@ -63,6 +63,8 @@ public:
 
     // Makes `other` a copy of this nail: decorations at once, paint 0.025 s later.
     void applyToOther(NailNode* other);
+    // Lands the paint of every applyToOther still waiting for its delay, now.
+    void finishPendingCopies();
     // The finished nail as a picture (autoreleased canvas), whatever its visibility.
     stage::RenderTexture* copyShowTexture();
     // The finished nail on the close-up background.
@@ -86,6 +88,7 @@ private:
     stage::Sprite* m_pHighLight = nullptr;              // child
     std::string m_strShapeFile;
     std::vector<stage::RefPtr<DecoSprite>> m_vDecoSprites;
+    std::vector<stage::RefPtr<NailNode>> m_vPendingCopies;  // applyToOther targets still waiting
     std::vector<stage::RefPtr<DecoSprite>> m_vLeaving;  // fading out, no longer on the nail
     stage::Rect m_nailBounds;
 };

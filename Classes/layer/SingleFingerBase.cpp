@@ -1,5 +1,7 @@
 #include "layer/SingleFingerBase.h"
 
+#include <algorithm>
+
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDRefValue.h"
 #include "CFSystemFunction.h"
@@ -9,8 +11,11 @@
 #include "framework/PlatformPages.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
+#include "layer/DecoState.h"
 #include "layer/ItemCatalogue.h"
+#include "layer/MakeoverHistory.h"
 #include "layer/NailNode.h"
+#include "layer/NailSnapshot.h"
 #include "layer/SelectLayer.h"
 #include "layer/UIRotateScrollPan.h"
 #include "stage/scene/render_texture.h"
@@ -45,7 +50,8 @@ const Vec2 kSwatchFramePlace(320.5f, 221.5f);
 const Vec2 kArrowsPlace(442, 220);
 const Vec2 kPanelPlace(0, 107);
 constexpr float kPanelHeight = 160;
-const stage::Rect kDecoCollision(60, 50, 20, 20);
+// Apply-to-all copies waiting for their turn.
+constexpr int kApplyActionTag = 4468;
 
 void playEffect(const char* file) { KDAudioPlayer::getInstance()->playEffect(file); }
 
@@ -267,8 +273,16 @@ void SingleFingerBase::showFinger(int finger) {
     }
 }
 
+void SingleFingerBase::recordNail(unsigned parts, const std::function<void()>& change) {
+    if (m_pHistory) {
+        m_pHistory->recordNail(m_iCurrentFinger, parts, change);
+    } else {
+        change();
+    }
+}
+
 void SingleFingerBase::resetFinger() {
-    if (NailNode* nail = currentNail()) nail->reset();
+    if (NailNode* nail = currentNail()) recordNail(NailPart::kAll, [nail] { nail->reset(); });
     if (m_pDesk) m_pDesk->setVisible(false);
     hideSwatches();
     removePanel();
@@ -420,10 +434,11 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
     if (category == ItemCatalogue::kSticker) {
         auto* page = dynamic_cast<kids::KDInteger*>(m_pItemPanel->getUserObject());
         const int colour = page ? page->getValue() : 0;
-        if (nail) nail->setStickeTarget(ItemCatalogue::picturePath(category, colour * kStickerPatterns + position));
+        const std::string sticker = ItemCatalogue::picturePath(category, colour * kStickerPatterns + position);
+        if (nail) recordNail(NailPart::kSticker, [nail, sticker] { nail->setStickeTarget(sticker); });
         playEffect(kSoundItem);
     } else if (category == ItemCatalogue::kDeco) {
-        placeDecoration(position);
+        if (nail) recordNail(NailPart::kDecos, [this, position] { placeDecoration(position); });
         playEffect(kSoundItem);
     }
     lockPanAfterItemClick();
@@ -431,13 +446,8 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
 
 DecoSprite* SingleFingerBase::placeDecoration(int position) {
     NailNode* nail = currentNail();
-    DecoSprite* deco = DecoSprite::create(ItemCatalogue::picturePath(ItemCatalogue::kDeco, position));
-    if (!deco || !nail) return nullptr;
-    deco->initHandler(nail);
-    deco->setCollisionRect(kDecoCollision);
-    // The nail gives it its place and its drop target: the visible nail.
-    nail->addDecoSprite(deco);
-    DecoEditor::getInstance()->setTarget(deco);
+    DecoSprite* deco = adoptDecoration(nail, ItemCatalogue::picturePath(ItemCatalogue::kDeco, position));
+    if (deco) DecoEditor::getInstance()->setTarget(deco);
     return deco;
 }
 
@@ -460,12 +470,14 @@ void SingleFingerBase::onItemDrag(const std::string& category, int position, kid
     NailNode* nail = currentNail();
     // The gem stays where it is let go if its hit area lies on the visible nail, as a placed
     // gem's would; anywhere else (and on a cancel) it is not added.
-    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(kDecoCollision.origin), kDecoCollision.size);
+    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(DecoSprite::kCollisionRect.origin), DecoSprite::kCollisionRect.size);
     const bool onNail = phase == Phase::Ended && nail && nail->getDropRect().intersectsRect(hit);
     m_pDragGhost->removeFromParent();
     m_pDragGhost = nullptr;
     if (!onNail) return;
-    if (DecoSprite* deco = placeDecoration(position)) deco->setPosition(nail->convertToNodeSpace(location));
+    recordNail(NailPart::kDecos, [this, nail, position, location] {
+        if (DecoSprite* deco = placeDecoration(position)) deco->setPosition(nail->convertToNodeSpace(location));
+    });
     playEffect(kSoundItem);
     lockPanAfterItemClick();
 }
@@ -486,6 +498,20 @@ void SingleFingerBase::lockPanAfterItemClick() {
     runAction(unlock);
 }
 
+void SingleFingerBase::finishPendingApply() {
+    if (!m_vPendingApply.empty()) {
+        stopAllActionsByTag(kApplyActionTag);
+        const std::vector<std::pair<int, int>> pending = std::move(m_vPendingApply);
+        m_vPendingApply.clear();
+        for (const auto& [from, to] : pending) {
+            NailNode* source = getNail(from);
+            NailNode* target = getNail(to);
+            if (source && target) source->applyToOther(target);
+        }
+    }
+    for (auto& [id, nail] : m_mapNails) nail->finishPendingCopies();
+}
+
 void SingleFingerBase::applySingle(int finger) {
     DecoEditor::getInstance()->clear();
     // The listener is what takes the player back to the hand, so it runs even without a nail.
@@ -504,12 +530,24 @@ bool SingleFingerBase::otherNailsHaveWork() const {
 void SingleFingerBase::applyToAll() {
     DecoEditor::getInstance()->clear();
     NailNode* source = currentNail();
+    if (source && m_pHistory) {
+        finishPendingApply();
+        m_pHistory->recordApplyAll(m_iCurrentFinger);
+    }
     for (auto& [id, nail] : m_mapNails) {
         if (!source || id == m_iCurrentFinger) continue;
         // The delay follows the target's id, not its place among the four.
         NailNode* target = nail;
-        runAction(stage::Sequence::create(stage::DelayTime::create((id - 1) * kApplyAllStep),
-                                          stage::CallFunc::create([source, target] { source->applyToOther(target); })));
+        const std::pair<int, int> pair(m_iCurrentFinger, id);
+        m_vPendingApply.push_back(pair);
+        auto* copy = stage::Sequence::create(stage::DelayTime::create((id - 1) * kApplyAllStep),
+                                             stage::CallFunc::create([this, source, target, pair] {
+                                                 auto found = std::find(m_vPendingApply.begin(), m_vPendingApply.end(), pair);
+                                                 if (found != m_vPendingApply.end()) m_vPendingApply.erase(found);
+                                                 source->applyToOther(target);
+                                             }));
+        copy->setTag(kApplyActionTag);
+        runAction(copy);
     }
     if (m_fApplyAllListener) m_fApplyAllListener(source ? source->getShowTexture() : nullptr);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Depends/extend/KDGridView.h"
 #include "stage/base/ref_ptr.h"
@@ -28,6 +29,7 @@ class Sprite;
 class Texture2D;
 }  // namespace stage
 
+class MakeoverHistory;
 class DecoSprite;
 class NailNode;
 class SelectLayer;
@@ -95,6 +97,12 @@ public:
     void moveOutPan();
     void resetRotateScrollPan();
 
+    // The make screen's undo history, told of every change to a nail (not owned; may be null).
+    void setHistory(MakeoverHistory* history) { m_pHistory = history; }
+    // Lands every apply-to-all copy still waiting for its turn, now (before an undo or a save).
+    void finishPendingApply();
+    bool hasPendingApply() const { return !m_vPendingApply.empty(); }
+
     void setSingleApplyListener(const ApplyListener& listener) { m_fSingleApplyListener = listener; }
     void setApplyAllListener(const ApplyListener& listener) { m_fApplyAllListener = listener; }
     // Asked instead of applying at once when the apply button would replace work on another
@@ -134,6 +142,8 @@ protected:
     DecoSprite* placeDecoration(int position);
     // The nail picture number of the stored shape and length, given to every nail.
     void applyNailPictures();
+    // Runs the change as one step of the current nail's history.
+    void recordNail(unsigned parts, const std::function<void()>& change);
 
     std::map<int, NailNode*> m_mapNails;  // children of the workspace
     int m_iCurrentFinger = 1;
@@ -149,6 +159,9 @@ protected:
     stage::Sprite* m_pPanHolder = nullptr;
     ApplyListener m_fSingleApplyListener;
     ApplyListener m_fApplyAllListener;
+    MakeoverHistory* m_pHistory = nullptr;
+    // (source, target) fingers of apply-to-all copies not yet started
+    std::vector<std::pair<int, int>> m_vPendingApply;
     ApplyQuestion m_fApplyAllQuestion;
     stage::OwnTouchListener m_nailTouch;
     stage::RefPtr<stage::Sprite> m_pDragGhost;  // child while an icon is dragged out

@@ -36,6 +36,8 @@ void exitTrap() {
 }
 
 constexpr double kSlowFrameSeconds = 0.5;
+// A tag no node carries, for looking buttons up by name alone.
+constexpr int kNoTag = -0x7fffffff;
 // How often a long soak says how far it is.
 constexpr long kProgressEvents = 10000;
 
@@ -218,6 +220,16 @@ void MonkeyDriver::noteScreen() {
 }
 
 void MonkeyDriver::planNextEvent() {
+    const int special = std::uniform_int_distribution<int>(0, 999)(m_rng);
+    if (special < 60 && planTapNamed(special < 35 ? "undo_btn" : "redo_btn")) {
+        ++m_undoPresses;
+        wait(std::uniform_int_distribution<int>(1, 5)(m_rng));
+        return;
+    }
+    if (special >= 996 && !HomeLayerBase::getExitDialog()) {
+        planRestart();
+        return;
+    }
     const int roll = std::uniform_int_distribution<int>(0, 99)(m_rng);
     if (HomeLayerBase::getExitDialog() && roll < 60) {
         planAnswerNo();
@@ -249,6 +261,29 @@ void MonkeyDriver::planNextEvent() {
     // changes and dialogs finish as they do between a child's taps.
     const bool pause = std::uniform_int_distribution<int>(0, 99)(m_rng) < 4;
     wait(pause ? std::uniform_int_distribution<int>(20, 90)(m_rng) : std::uniform_int_distribution<int>(1, 5)(m_rng));
+}
+
+bool MonkeyDriver::planTapNamed(const std::string& name) {
+    stage::GLView* v = view();
+    stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
+    if (!v || !scene) return false;
+    stage::Node* node = findButton(scene, name, kNoTag);
+    if (!node || !node->isVisibleInTree()) return false;
+    planTap(v->worldToWindow(worldCentre(node)));
+    return true;
+}
+
+void MonkeyDriver::planRestart() {
+    Step restart;
+    restart.kind = Step::Kind::Restart;
+    m_plan.push_back(restart);
+    // The home screen settles, then play continues the saved makeover.
+    wait(40);
+    Step play;
+    play.kind = Step::Kind::Restart;
+    play.frames = 1;
+    m_plan.push_back(play);
+    wait(60);
 }
 
 void MonkeyDriver::planTap(const Vec2& at) {
@@ -389,6 +424,26 @@ void MonkeyDriver::run(const Step& step) {
         v->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), false);
         return;
     }
+    if (step.kind == Step::Kind::Restart) {
+        // No finger may stay down across a restart.
+        for (auto& [id, held] : m_down) {
+            if (!held) continue;
+            v->handleTouchesCancel({id}, {Vec2(0, 0)});
+            held = false;
+        }
+        if (step.frames == 0) {
+            // Like closing the game and opening it again: the make screen leaves (and saves).
+            stage::Director::getInstance()->popToRootScene();
+            return;
+        }
+        stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
+        stage::Node* play = scene ? findButton(scene, HomeLayerBase::kPlayButton, kNoTag) : nullptr;
+        if (play && play->isVisibleInTree() && !HomeLayerBase::getExitDialog()) {
+            ++m_restarts;
+            planTap(v->worldToWindow(worldCentre(play)));
+        }
+        return;
+    }
     // Touches go one finger at a time through the filters: a finger is never put down or lifted
     // on the exit question's "YES" (lifting there is turned into a cancel), and only fingers
     // that are down move or lift.
@@ -492,10 +547,11 @@ std::string MonkeyDriver::summary() const {
         if (i) text << ", ";
         text << m_visitOrder[i] << " (" << m_framesOn.at(m_visitOrder[i]) << " frames)";
     }
-    char figures[200];
+    char figures[300];
     std::snprintf(figures, sizeof figures,
-                  "; %ld frames, slowest %.0f ms, exit question answered NO %ld times, %ld touches kept off its YES",
-                  m_frames, m_slowestFrame * 1000, m_noAnswers, m_yesAvoided);
+                  "; %ld frames, slowest %.0f ms, exit question answered NO %ld times, %ld touches kept off its YES"
+                  ", undo or redo pressed %ld times, %ld restarts continuing the makeover",
+                  m_frames, m_slowestFrame * 1000, m_noAnswers, m_yesAvoided, m_undoPresses, m_restarts);
     text << figures;
     if (!m_failure.empty()) {
         text << "\nmonkey: FAILED: " << m_framesOverLimit << " frame(s) over " << kMaxFrameSeconds

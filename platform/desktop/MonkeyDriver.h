@@ -2,7 +2,9 @@
 // fed through the same input path and the same frame loop as play. The same seed replays the
 // same run.
 //
-// Events: 80 % taps and short drags (half of the taps aimed at the centre of something visible
+// Events: 3.5 % presses of the undo button and 2.5 % of the redo button wherever they are
+// shown, and now and then (0.4 %) a restart: the screens go back to the home screen, which saves
+// the makeover, and play is pressed, which continues it. Of the rest: 80 % taps and short drags (half of the taps aimed at the centre of something visible
 // that takes touches, so the run reaches deep screens), 10 % back key, 10 % long drags and
 // multi-finger touches; a few frames between events. The home screen's exit question is
 // answered "NO": a touch is never allowed to end on its "YES" button, and if the game ends the
@@ -50,7 +52,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Down, Move, Up, Back, Wait };
+        enum class Kind { Down, Move, Up, Back, Wait, Restart };
         Kind kind = Kind::Wait;
         std::vector<int> ids;
         std::vector<stage::Vec2> pixels;  // window pixels, one per id
@@ -63,6 +65,9 @@ private:
     void planLongDrag();
     void planMultiTouch();
     void planAnswerNo();
+    // A tap on the visible node of that name; false when none is shown.
+    bool planTapNamed(const std::string& name);
+    void planRestart();
     void wait(int frames);
     void run(const Step& step);
 
@@ -85,6 +90,8 @@ private:
     long m_noAnswers = 0;
     long m_framesOverLimit = 0;
     long m_yesAvoided = 0;
+    long m_undoPresses = 0;
+    long m_restarts = 0;
     double m_slowestFrame = 0;
     double m_lastCall = -1;
     unsigned m_drawCallsBefore = 0, m_quadsBefore = 0;

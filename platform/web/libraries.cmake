@@ -33,4 +33,6 @@ glimmerly_web_library(pugixml::pugixml libpugixml.a)
 # would turn every throw into an abort of the page.
 add_compile_options(-fexceptions -sUSE_SDL=0)
 add_link_options(-fexceptions)
+# No threads in the page: the few users of threads fall back to the page's own thread.
 glimmerly_web_library(Threads::Threads)
+glimmerly_web_library(ZLIB::ZLIB libz.a)

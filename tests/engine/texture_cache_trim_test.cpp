@@ -146,6 +146,17 @@ TEST_F(TextureTrimTest, PreloadedPicturesArriveBetweenFramesAndWaitForTheirFirst
 
     EXPECT_EQ(cache()->addImage(broken), nullptr);
     EXPECT_EQ(countLogged("broken.png"), 1);
+
+    // Named again while still cached (the screen that used it is gone): kept for the next one.
+    cache()->addImages({names[1]});
+    Texture2D* again = cache()->getTextureForKey(names[1]);
+    cache()->addImage(names[1]);
+    cache()->trim(true);
+    EXPECT_FALSE(cached(names[1]));
+    cache()->addImages({names[2]});
+    cache()->trim(true);
+    EXPECT_TRUE(cached(names[2]));
+    EXPECT_NE(again, nullptr);
 }
 
 TEST_F(TextureTrimTest, AskingForAPictureStillBeingDecodedWaitsForIt) {

@@ -45,6 +45,10 @@ std::vector<std::string> screenAssets() {
         "config/studio_ui/public/settings_btn_home.png", "config/studio_ui/public/settings_btn_reset.png",
         "config/studio_ui/public/settings_box.png", "config/studio_ui/public/public_btn_settings_on.png",
         "config/studio_ui/public/public_btn_settings_off.png", "config/studio_ui/decorate/decorate_main.png",
+        // Undo and redo, and the home screen's new-makeover button.
+        "config/studio_ui/public/btn_undo.png", "config/studio_ui/public/btn_undo_off.png",
+        "config/studio_ui/public/btn_redo.png", "config/studio_ui/public/btn_redo_off.png",
+        "config/studio_ui/home/btn_new.png",
         // Sounds.
         "ui/button_common1.mp3", "ui/button_play.mp3", "ui/button_previous.mp3", "ui/button_next.mp3",
         "ui/button_setting_in.mp3", "ui/button_setting_out.mp3", "ui/reset.mp3", "ui/select_filtericon1.mp3",

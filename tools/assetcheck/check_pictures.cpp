@@ -77,7 +77,9 @@ void checkPictureSizes(const Resolver& r, Problems& problems) {
                                "config/studio_ui/public/settings_btn_reset.png",
                                "config/studio_ui/public/public_btn_settings_on.png",
                                "config/studio_ui/public/public_btn_settings_off.png",
-                               "config/studio_ui/select/finger_length_2.png", "gelnail/icon_cancel.png"})
+                               "config/studio_ui/select/finger_length_2.png", "gelnail/icon_cancel.png",
+                               "config/studio_ui/public/btn_undo.png", "config/studio_ui/public/btn_redo.png",
+                               "config/studio_ui/home/btn_new.png"})
         atLeast(r, tapped, 88, 88, "a child taps it", problems);
 
     for (const auto& sheet : loadingSheets()) {

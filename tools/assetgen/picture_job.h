@@ -29,6 +29,7 @@ void addLoadingJobs(Jobs& jobs);      // loading.cpp
 void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
 void addButtonJobs(Jobs& jobs);       // buttons.cpp
 void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
+void addUndoButtonJobs(Jobs& jobs);   // undo_buttons.cpp
 void addGalleryJobs(Jobs& jobs);      // gallery_art.cpp
 void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
 
@@ -45,6 +46,7 @@ inline Jobs allJobs() {
     addBackgroundJobs(jobs);
     addButtonJobs(jobs);
     addMiscJobs(jobs);
+    addUndoButtonJobs(jobs);
     addGalleryJobs(jobs);
     addAppIconJobs(jobs);
     return jobs;

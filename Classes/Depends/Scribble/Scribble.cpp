@@ -220,6 +220,7 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
             continue;
         setPaintPosition(q);
         m_pBrush->setPosition(q);
+        noteDab(q);
         canvas->begin();
         m_pBrush->visit(renderer);
         canvas->end();
@@ -228,6 +229,35 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
         // the canvas is read back, or this painter is about to change one of its uniforms.
         m_dabsQueued = true;
     }
+}
+
+void Scribble::noteDab(const Vec2& q)
+{
+    // The brush is centred on q; one more pixel on each side for the linear filtering of the
+    // brush picture.
+    const Size brush = m_pBrush->getContentSize();
+    const float halfW = brush.width * std::fabs(m_pBrush->getScaleX()) / 2 + 1;
+    const float halfH = brush.height * std::fabs(m_pBrush->getScaleY()) / 2 + 1;
+    const Rect dab(q.x - halfW, q.y - halfH, 2 * halfW, 2 * halfH);
+    if (!m_bHasDirty) {
+        m_dirty = dab;
+        m_bHasDirty = true;
+        return;
+    }
+    const float left = std::min(m_dirty.getMinX(), dab.getMinX());
+    const float bottom = std::min(m_dirty.getMinY(), dab.getMinY());
+    const float right = std::max(m_dirty.getMaxX(), dab.getMaxX());
+    const float top = std::max(m_dirty.getMaxY(), dab.getMaxY());
+    m_dirty = Rect(left, bottom, right - left, top - bottom);
+}
+
+bool Scribble::takeDirtyRect(Rect& out)
+{
+    const bool had = m_bHasDirty;
+    if (had)
+        out = m_dirty;
+    m_bHasDirty = false;
+    return had;
 }
 
 void Scribble::antiAliasing(RenderTexture* canvas)

@@ -63,6 +63,11 @@ public:
     void antiAliasing(stage::RenderTexture* canvas);
     void disAntiAliasing(stage::RenderTexture* canvas);
 
+    // The rectangle, in the canvas picture's coordinates, that the dabs painted since the last
+    // call may have touched (undo keeps only that part). False when nothing was painted.
+    bool takeDirtyRect(stage::Rect& out);
+    bool hasDirtyRect() const { return m_bHasDirty; }
+
 protected:
     // The program on the brush, or null before a shader was loaded.
     stage::GLProgram* program() const;
@@ -71,9 +76,13 @@ protected:
     void flushDabs();
 
 private:
+    void noteDab(const stage::Vec2& q);
+
     stage::RefPtr<stage::Sprite> m_pBrush;
     BrushType m_eBrushType = kBrushPremultiplied;
     stage::RefPtr<stage::Sprite> m_pTarget;
+    stage::Rect m_dirty;
+    bool m_bHasDirty = false;
     stage::Vec2 m_origin;
     bool m_dabsQueued = false;
 };

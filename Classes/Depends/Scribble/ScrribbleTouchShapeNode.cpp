@@ -20,12 +20,19 @@ void ScrribbleTouchShapeNode::onEnter()
     listener->onTouchBegan = [this](Touch* t, Event* e) { return touchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
+    // A cancelled touch paints nothing more; it only ends the stroke it belonged to.
+    listener->onTouchCancelled = [this](Touch*, Event*) { touchFinished(); };
     m_touchListener.attach(this);
 }
 
 void ScrribbleTouchShapeNode::onExit()
 {
     ScribbleShapeNode::onExit();
+    // Touches claimed before leaving the scene will not end here.
+    if (m_iActiveTouches > 0) {
+        m_iActiveTouches = 1;
+        touchFinished();
+    }
     m_touchListener.discard();
 }
 
@@ -39,6 +46,8 @@ bool ScrribbleTouchShapeNode::touchBegan(Touch* touch, Event*)
 {
     if (!ancestorsVisible() || !m_bEnabled)
         return false;
+    if (m_iActiveTouches++ == 0 && m_fStrokeListener)
+        m_fStrokeListener(this, true);
     if (m_bPaintOnBegan)
         paint(touch->getLocation());
     return true;
@@ -55,4 +64,13 @@ void ScrribbleTouchShapeNode::touchEnded(Touch* touch, Event*)
 {
     if (m_bPaintOnEnded)
         paint(touch->getLocation());
+    touchFinished();
+}
+
+void ScrribbleTouchShapeNode::touchFinished()
+{
+    if (m_iActiveTouches <= 0)
+        return;
+    if (--m_iActiveTouches == 0 && m_fStrokeListener)
+        m_fStrokeListener(this, false);
 }

@@ -160,6 +160,7 @@ int Application::run() {
         }
     }
     if (status != 0) return status;
+    applicationWillTerminate();
     director->reset();
     return 0;
 }

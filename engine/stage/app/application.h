@@ -33,6 +33,9 @@ public:
     virtual std::string getCurrentLanguageCode();
     virtual TargetPlatform getTargetPlatform();
     virtual void applicationScreenSizeChanged(int width, int height);
+    // Called once by run() when the loop ends normally (the window closed, the host stopped),
+    // while the scenes and the GL context still exist: the last chance to keep the player's work.
+    virtual void applicationWillTerminate() {}
 
     // Overrides for the host and tests (--lang, a simulated tablet).
     static void setLanguageCodeOverride(const std::string& code);

@@ -19,7 +19,10 @@ int Application::run() {
             int status = 0;
             if (static_cast<Application*>(self)->runFrame(status)) return;
             emscripten_cancel_main_loop();
-            if (status == 0) Director::getInstance()->reset();
+            if (status == 0) {
+                static_cast<Application*>(self)->applicationWillTerminate();
+                Director::getInstance()->reset();
+            }
             log("Application: the game has ended (status %d)", status);
             // The program ends as it would anywhere else; the page hears of it (Module.onExit).
             emscripten_force_exit(status);

@@ -10,6 +10,7 @@
 
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
+#include "stage/os/pixel_codec.h"
 
 namespace stage {
 
@@ -245,34 +246,7 @@ bool Image::encodeJpeg(std::vector<uint8_t>& out, int quality) const {
 bool Image::encodePng(std::vector<uint8_t>& out) const {
     out.clear();
     if (m_data.empty()) return false;
-    // PNG stores straight alpha; undo the premultiplication of canvas read-backs.
-    std::vector<uint8_t> straight;
-    const uint8_t* pixels = m_data.data();
-    if (m_premultiplied) {
-        straight = m_data;
-        for (size_t i = 0; i + 3 < straight.size(); i += 4) {
-            const unsigned a = straight[i + 3];
-            if (a == 255 || a == 0) continue;
-            for (int c = 0; c < 3; ++c)
-                straight[i + c] = uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
-        }
-        pixels = straight.data();
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(m_width);
-    png.height = png_uint_32(m_height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels, 0, nullptr)) return false;
-    out.resize(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels, 0, nullptr)) {
-        out.clear();
-        return false;
-    }
-    out.resize(size);
-    return true;
+    return encodePngPixels(m_data.data(), m_width, m_height, m_premultiplied, out);
 }
 
 uint32_t Image::pixelAt(int x, int y) const {

@@ -29,6 +29,8 @@ public:
     // Reads the pixels as they are stored (bottom row first) into width * height * 4 bytes.
     // Waits for the drawing already issued; the caller runs the renderer's queue first.
     void readPixels(uint8_t* out) const;
+    // The same for the rectangle at (x, y) of w x h, which the caller keeps inside the target.
+    void readPixels(int x, int y, int w, int h, uint8_t* out) const;
 
     // The pixel and depth bytes of every target alive now (what canvases cost in memory).
     static size_t getLiveBytes();

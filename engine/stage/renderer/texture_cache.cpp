@@ -89,7 +89,12 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (name.empty() || m_failed.count(name)) continue;
         const std::string fullPath = files->fullPathForFilename(name);
-        if (fullPath.empty() || m_textures.count(fullPath) || preload->byPath.count(fullPath)) continue;
+        if (fullPath.empty() || preload->byPath.count(fullPath)) continue;
+        auto cached = m_textures.find(fullPath);
+        if (cached != m_textures.end()) {  // already here: kept for the screen that wants it
+            m_kept[fullPath] = cached->second;
+            continue;
+        }
         preload->byPath[fullPath] = preload->jobs.size();
         preload->jobs.push_back(std::make_unique<Preload::Job>());
         preload->jobs.back()->fullPath = fullPath;

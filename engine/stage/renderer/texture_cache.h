@@ -34,7 +34,8 @@ public:
     void addImages(const std::vector<std::string>& names);
     // Starts decoding the pictures on worker threads and returns at once. uploadPreloaded, called
     // between frames, adds those that are ready; addImage of one still being decoded waits for
-    // it. A preloaded picture is kept through trims until it is first asked for.
+    // it. A preloaded picture (or one named that was cached already) is kept through trims until
+    // it is next asked for.
     void preload(const std::vector<std::string>& names);
     // Adds up to `most` decoded pictures; true while a preload is still running.
     bool uploadPreloaded(int most);

@@ -129,6 +129,22 @@ bool RenderTexture::saveToFile(const std::string& path) {
     return ok;
 }
 
+bool RenderTexture::readPixels(int x, int y, int w, int h, uint8_t* out) {
+    if (!m_target || !out || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
+        return false;
+    Director::getInstance()->getRenderer()->render();
+    m_target->readPixels(x, y, w, h, out);
+    return true;
+}
+
+bool RenderTexture::writePixels(int x, int y, int w, int h, const uint8_t* pixels) {
+    Texture2D* texture = getTexture();
+    if (!texture || !pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
+        return false;
+    Director::getInstance()->getRenderer()->render();
+    return texture->updateWithData(pixels, x, y, w, h);
+}
+
 void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     // The picture is an ordinary child sprite; nothing beyond the node's own visit is needed.
     Node::visit(renderer, parentToWorld);

@@ -48,6 +48,11 @@ public:
     // one, the caller releases it), in image orientation when flipImage is true.
     Image* newImage(bool flipImage = true);
     bool saveToFile(const std::string& path);
+    // A rectangle of the canvas in GL's order (x, y from the bottom-left, bottom row first),
+    // w * h * 4 premultiplied bytes; queued drawing lands first. False outside the canvas.
+    bool readPixels(int x, int y, int w, int h, uint8_t* out);
+    // Puts such a rectangle back, after the queued drawing has landed.
+    bool writePixels(int x, int y, int w, int h, const uint8_t* pixels);
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
 

@@ -91,12 +91,14 @@ RenderTarget::~RenderTarget() {
     }
 }
 
-void RenderTarget::readPixels(uint8_t* out) const {
+void RenderTarget::readPixels(uint8_t* out) const { readPixels(0, 0, m_width, m_height, out); }
+
+void RenderTarget::readPixels(int x, int y, int w, int h, uint8_t* out) const {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
