@@ -229,30 +229,25 @@ void GameLayer::slideShapePanelIn() {
 }
 
 void GameLayer::listenForTaps() {
-    if (m_pTapShield) return;
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (m_tapShield.get()) return;
     // Before every other listener: right after a view change a second tap of a double tap
     // lands on whatever now lies under the finger; it is taken here and goes nowhere.
-    m_pTapShield = EventListenerTouchOneByOne::create();
-    m_pTapShield->setSwallowTouches(true);
-    m_pTapShield->onTouchBegan = [this](Touch*, Event*) { return getActionByTag(kTapShieldTag) != nullptr; };
-    events->addEventListenerWithFixedPriority(m_pTapShield.get(), -1);
+    EventListenerTouchOneByOne* shield = m_tapShield.create(true);
+    shield->onTouchBegan = [this](Touch*, Event*) { return getActionByTag(kTapShieldTag) != nullptr; };
+    m_tapShield.attachAtFixedPriority(-1);
     // After every other listener: a tap that nothing else took is a tap on the empty desk.
-    m_pDeskTap = EventListenerTouchOneByOne::create();
-    m_pDeskTap->onTouchBegan = [this](Touch*, Event*) { return isHandViewWithoutShapes(); };
-    m_pDeskTap->onTouchEnded = [this](Touch* touch, Event*) {
+    EventListenerTouchOneByOne* desk = m_deskTap.create(false);
+    desk->onTouchBegan = [this](Touch*, Event*) { return isHandViewWithoutShapes(); };
+    desk->onTouchEnded = [this](Touch* touch, Event*) {
         if (touch->getStartLocation().distance(touch->getLocation()) <= kDeskTapSlop && isHandViewWithoutShapes())
             bringShapePanelBack();
     };
-    events->addEventListenerWithFixedPriority(m_pDeskTap.get(), 1);
+    m_deskTap.attachAtFixedPriority(1);
 }
 
 void GameLayer::stopListeningForTaps() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    if (m_pTapShield) events->removeEventListener(m_pTapShield.get());
-    if (m_pDeskTap) events->removeEventListener(m_pDeskTap.get());
-    m_pTapShield = nullptr;
-    m_pDeskTap = nullptr;
+    m_tapShield.discard();
+    m_deskTap.discard();
 }
 
 void GameLayer::ignoreTapsBriefly() {

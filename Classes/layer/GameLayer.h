@@ -149,6 +149,6 @@ protected:
     uint64_t m_uSavedChanges = 0;   // history changes already saved
     float m_fUnsavedFor = 0;        // seconds since the first change not yet saved
     bool m_bDiscarded = false;      // reset: this makeover is not to be saved any more
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTapShield;  // registered while running
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pDeskTap;    // registered while running
+    stage::OwnTouchListener m_tapShield;  // registered while running
+    stage::OwnTouchListener m_deskTap;    // registered while running
 };

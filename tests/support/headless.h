@@ -77,6 +77,10 @@ private:
     stage::Image* m_frame = nullptr;
     unsigned int m_frameNumber = 0;
     void dropFrame();
+    // The parts every backend shares (support/fixture.cpp).
+    void captureLog();
+    void startEngine();
+    void stopEngine();
 };
 
 }  // namespace test_support

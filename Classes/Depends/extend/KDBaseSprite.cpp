@@ -32,51 +32,46 @@ Polygon KDBaseSprite::getPolygon() {
 }
 
 void KDBaseSprite::registerTouchEvent() {
-    if (m_pTouchListener) return;
-    auto* listener = EventListenerTouchOneByOne::create();
+    if (m_touchListener.get()) return;
+    auto* listener = m_touchListener.create(true);
     // A delegate may take the sprite out of the scene inside a report, which drops the
     // listener and possibly the last reference to the sprite. Both are held until the
     // handler has returned, and nothing is touched after that.
     listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        RefPtr<EventListenerTouchOneByOne> keepListener(m_pTouchListener);
+        RefPtr<EventListenerTouchOneByOne> keepListener(m_touchListener.get());
         RefPtr<KDBaseSprite> keepSprite(this);
         return keepSprite->onTouchBegan(touch, event);
     };
     listener->onTouchMoved = [this](Touch* touch, Event* event) {
-        RefPtr<EventListenerTouchOneByOne> keepListener(m_pTouchListener);
+        RefPtr<EventListenerTouchOneByOne> keepListener(m_touchListener.get());
         RefPtr<KDBaseSprite> keepSprite(this);
         keepSprite->onTouchMoved(touch, event);
     };
     listener->onTouchEnded = [this](Touch* touch, Event* event) {
-        RefPtr<EventListenerTouchOneByOne> keepListener(m_pTouchListener);
+        RefPtr<EventListenerTouchOneByOne> keepListener(m_touchListener.get());
         RefPtr<KDBaseSprite> keepSprite(this);
         keepSprite->onTouchEnded(touch, event);
     };
     listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-        RefPtr<EventListenerTouchOneByOne> keepListener(m_pTouchListener);
+        RefPtr<EventListenerTouchOneByOne> keepListener(m_touchListener.get());
         RefPtr<KDBaseSprite> keepSprite(this);
         keepSprite->onTouchCancelled(touch, event);
     };
-    listener->setSwallowTouches(true);
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
     if (m_nTouchPriority == 0) {
-        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        m_touchListener.attach(this);
     } else {
-        dispatcher->addEventListenerWithFixedPriority(listener, m_nTouchPriority);
+        m_touchListener.attachAtFixedPriority(m_nTouchPriority);
     }
-    m_pTouchListener = listener;
 }
 
 void KDBaseSprite::_unregisterTouchEvent() {
-    if (!m_pTouchListener) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
-    m_pTouchListener = nullptr;
+    m_touchListener.discard();
 }
 
 void KDBaseSprite::setTouchPriority(int priority) {
     if (priority == m_nTouchPriority) return;
     m_nTouchPriority = priority;
-    if (m_pTouchListener) {
+    if (m_touchListener.get()) {
         _unregisterTouchEvent();
         registerTouchEvent();
     }

@@ -54,7 +54,7 @@ public:
     void setTouchPriority(int priority);
     int getTouchPriority() const { return m_nTouchPriority; }
     // The listener registered while the sprite is in the running scene, else null.
-    stage::EventListenerTouchOneByOne* getTouchListener() const { return m_pTouchListener.get(); }
+    stage::EventListenerTouchOneByOne* getTouchListener() const { return m_touchListener.get(); }
 
 protected:
     KDBaseSprite() = default;
@@ -63,7 +63,7 @@ protected:
     std::vector<KDSpriteTouchDelegate*> m_vTouchDelegates;
     int m_nTouchPriority = 0;
     bool m_bTouchable = false;
-    stage::RefPtr<stage::EventListenerTouchOneByOne> m_pTouchListener;
+    stage::OwnTouchListener m_touchListener;
 };
 
 }  // namespace kids

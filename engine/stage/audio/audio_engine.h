@@ -1,4 +1,4 @@
-// Music and sound effects on SDL2_mixer (MP3, WAV, OGG). One background music track at a time;
+// Music and sound effects, on SDL2_mixer (the backend in sdl/; MP3, WAV, OGG). One background music track at a time;
 // effects play on mixer channels and get an id per play. Volumes are 0..1 and act on sound
 // already playing. A missing or unreadable file logs once per file and stays silent. When no
 // audio device can be opened (or SDL's dummy driver is in use) the bookkeeping still works.

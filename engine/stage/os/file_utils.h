@@ -1,6 +1,8 @@
 // Finding and reading resource files. Relative names are looked up in the search folders, in
 // order, each taken under the assets root; absolute names are used as they are. Names that
-// would climb out of a folder ("..") are refused.
+// would climb out of a folder ("..") are refused. Writing goes through one durable write
+// (temporary file, fsync, then a rename or the caller's own claim of the name).
+// It does NOT decode anything: Image and the readers do.
 #pragma once
 
 #include <cstdint>

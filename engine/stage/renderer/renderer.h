@@ -1,10 +1,12 @@
 // The draw queue. Nodes add commands while the scene is visited; render() executes the queue
-// now, in order: it issues the GL calls and returns, never calling glFlush or glFinish (GL
-// keeps the order of draws and uniform changes; only read-backs wait for pixels).
+// now, in order. The GL backend (gl/) issues the GL calls and returns, never calling glFlush or
+// glFinish (GL keeps the order of draws and uniform changes; only read-backs wait for pixels);
+// the null backend (null/) records the commands instead.
 // Consecutive quads with the same texture, program and blend function are drawn in one call.
 // Render targets (canvases) and scissor rectangles are pushed and popped as commands, so they
 // take effect in queue order. Inside a render target, world coordinates map 1:1 onto the
 // target's pixels with (0,0) at its bottom-left.
+// It does NOT own the window or the GL context: the director hands the view in (setView).
 #pragma once
 
 #include <cstdint>

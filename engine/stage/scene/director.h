@@ -8,6 +8,7 @@
 // Scene stack: pushing exits the covered scene (its actions and timers pause) and enters the
 // new one; popping exits and cleans up the popped scene, then enters the revealed one; replacing
 // exits and cleans up the old top, then enters the new one.
+// It does NOT make the window: the application makes it and hands it in (setOpenGLView).
 #pragma once
 
 #include <cstdint>

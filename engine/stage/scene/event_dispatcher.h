@@ -5,6 +5,8 @@
 // nodes that are not running, or paused, get nothing; visibility is not checked here (the
 // listener's own began callback decides). Adding or removing listeners inside a callback is
 // safe: additions take part from the next event, removals at once.
+// It does NOT read the window: the view hands it touches already in world coordinates, and the
+// director tells it which scene is running.
 #pragma once
 
 #include <functional>

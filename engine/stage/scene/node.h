@@ -4,6 +4,7 @@
 // Drawing: visit() walks the subtree in draw order and asks each node to draw(); a plain Node
 // draws nothing itself. Layers and scenes ignore their anchor for positioning by default,
 // every other node honours it. Rotation is clockwise, in degrees.
+// It does NOT take touches itself: a touchable node holds an OwnTouchListener.
 #pragma once
 
 #include <functional>

@@ -23,6 +23,13 @@ void OwnTouchListener::attach(Node* node) {
         dispatcher->addEventListenerWithSceneGraphPriority(m_listener.get(), node);
 }
 
+void OwnTouchListener::attachAtFixedPriority(int priority) {
+    if (!m_listener || !m_wanted) return;
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher->hasListener(m_listener.get()))
+        dispatcher->addEventListenerWithFixedPriority(m_listener.get(), priority);
+}
+
 void OwnTouchListener::detach() {
     if (!m_listener) return;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();

@@ -27,6 +27,8 @@ public:
     // Registers at scene-graph priority of `node` (when it is running and the listener is
     // wanted) or removes it.
     void attach(Node* node);
+    // Registers at a fixed priority (not 0) instead, when wanted; the owner decides when.
+    void attachAtFixedPriority(int priority);
     void detach();
     // Drops the listener for good (a parent forwards touches instead).
     void discard();

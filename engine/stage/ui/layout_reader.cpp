@@ -90,30 +90,37 @@ public:
         if (type == j.end() || !type->is_string()) fail("widget '" + path + "' has no \"type\"");
         const std::string kind = type->get<std::string>();
 
-        Widget* w = nullptr;
-        const std::set<std::string>* ownKeys = nullptr;
+        // The widget kinds a layout can name: how each is made, the keys of its own, and what
+        // reads them. A new kind is one row here.
+        struct Kind {
+            const char* type;
+            Widget* (*make)();
+            const std::set<std::string>* keys;
+            void (*apply)(Builder&, const json&, Widget*);
+        };
         static const std::set<std::string> kNoKeys;
-        if (kind == "Widget") {
-            w = Widget::create();
-            ownKeys = &kNoKeys;
-        } else if (kind == "Panel") {
-            w = Layout::create();
-            ownKeys = &kPanelKeys;
-        } else if (kind == "Button") {
-            w = Button::create();
-            ownKeys = &kButtonKeys;
-        } else if (kind == "CheckBox") {
-            w = CheckBox::create("", "");
-            ownKeys = &kCheckBoxKeys;
-        } else if (kind == "Image") {
-            w = ImageView::create();
-            ownKeys = &kImageKeys;
-        } else if (kind == "Text") {
-            w = Text::create();
-            ownKeys = &kTextKeys;
-        } else if (kind == "ListView") {
-            w = ListView::create();
-            ownKeys = &kListKeys;
+        static const Kind kKinds[] = {
+            {"Widget", [] { return Widget::create(); }, &kNoKeys, nullptr},
+            {"Panel", []() -> Widget* { return Layout::create(); }, &kPanelKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyPanel(j, static_cast<Layout*>(w)); }},
+            {"Button", []() -> Widget* { return Button::create(); }, &kButtonKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyButton(j, static_cast<Button*>(w)); }},
+            {"CheckBox", []() -> Widget* { return CheckBox::create("", ""); }, &kCheckBoxKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyCheckBox(j, static_cast<CheckBox*>(w)); }},
+            {"Image", []() -> Widget* { return ImageView::create(); }, &kImageKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyImage(j, static_cast<ImageView*>(w)); }},
+            {"Text", []() -> Widget* { return Text::create(); }, &kTextKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyText(j, static_cast<Text*>(w)); }},
+            {"ListView", []() -> Widget* { return ListView::create(); }, &kListKeys,
+             [](Builder& b, const json& j, Widget* w) { b.applyList(j, static_cast<ListView*>(w)); }},
+        };
+        const Kind* found = nullptr;
+        for (const Kind& k : kKinds) {
+            if (kind == k.type) found = &k;
+        }
+        Widget* w = nullptr;
+        if (found) {
+            w = found->make();
         } else {
             log("LayoutReader: %s: widget '%s': unknown type '%s', kept as a plain Widget",
                 m_file.c_str(), path.c_str(), kind.c_str());
@@ -121,19 +128,10 @@ public:
         }
         if (!w) fail("widget '" + path + "' could not be made");
 
-        if (ownKeys) reportUnknownKeys(j, *ownKeys, kind == "ListView");
-        if (auto* list = dynamic_cast<ListView*>(w))
-            applyList(j, list);
-        else if (auto* panel = dynamic_cast<Layout*>(w))
-            applyPanel(j, panel);
-        else if (auto* button = dynamic_cast<Button*>(w))
-            applyButton(j, button);
-        else if (auto* box = dynamic_cast<CheckBox*>(w))
-            applyCheckBox(j, box);
-        else if (auto* image = dynamic_cast<ImageView*>(w))
-            applyImage(j, image);
-        else if (auto* text = dynamic_cast<Text*>(w))
-            applyText(j, text);
+        if (found) {
+            reportUnknownKeys(j, *found->keys, kind == "ListView");
+            if (found->apply) found->apply(*this, j, w);
+        }
         applyCommon(j, w);
 
         auto children = j.find("children");

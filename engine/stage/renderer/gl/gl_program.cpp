@@ -20,32 +20,6 @@ namespace stage {
 
 namespace {
 
-const char* const kStandardVertex = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_PMatrix;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kStandardFragment = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
-
 // Compiler logs span several lines; the engine log takes one line per call.
 std::string oneLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -174,9 +148,6 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource,
     result->autorelease();
     return result;
 }
-
-const char* GLProgram::standardVertexShaderNoMVP() { return kStandardVertex; }
-const char* GLProgram::standardFragmentShader() { return kStandardFragment; }
 
 GLProgram::~GLProgram() {
     if (m_program) glDeleteProgram(m_program);

@@ -1,4 +1,5 @@
-// The layout reader on small layout files written by the tests.
+// The layout reader on small layout files written by the tests. (What a panel draws is in
+// engine/ui_layout_pixels_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -214,21 +215,6 @@ TEST_F(LayoutReaderTest, UnknownTypesAndKeysAreLoggedAndKept) {
     EXPECT_EQ(countLogged("flavour"), 1);
     EXPECT_NE(seekWidgetByName(root, "odd"), nullptr);
     EXPECT_NE(seekWidgetByName(root, "inside"), nullptr) << "children of an unknown type survive";
-}
-
-TEST_F(LayoutReaderTest, PanelBackgroundColourIsDrawn) {
-    Widget* root = LayoutReader::widgetFromJsonString(
-        R"({"root": {"type": "Panel", "size": [100, 100], "position": [50, 50],
-            "backgroundColor": [0, 0, 255], "children": [
-              {"type": "Panel", "size": [20, 20], "position": [10, 10],
-               "backgroundColor": [255, 255, 0], "backgroundOpacity": 255}]}})",
-        "inline");
-    ASSERT_NE(root, nullptr);
-    scene()->addChild(root);
-    step();
-    test_support::expectColorNear(readPixel(100, 100), Color4B(0, 0, 255, 255));
-    test_support::expectColorNear(readPixel(65, 65), Color4B(255, 255, 0, 255));
-    test_support::expectColorNear(readPixel(160, 100), Color4B(0, 0, 0, 255));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The program's entry on the desktop: reads the command line, writes the entry line, creates the
-// one GameApplication, registers the desktop's platform object and runs the game, in a window or
+// The desktop host's run: reads the command line, writes the entry line, creates the one
+// GameApplication, registers the desktop's platform object and runs the game, in a window or
 // headless, optionally replaying a script and writing the last frame as a PNG.
+#include "HostMain.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,7 +54,7 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int runHost(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!parseHostOptions(argc, argv, options, error)) {

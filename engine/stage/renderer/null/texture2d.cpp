@@ -1,0 +1,65 @@
+// Textures of the null backend: their size, filtering and opacity, no pixels.
+#include "stage/renderer/texture2d.h"
+
+#include "stage/base/change_stamp.h"
+#include "stage/os/image.h"
+
+namespace stage {
+
+namespace {
+
+unsigned int nextName() {
+    static unsigned int name = 0;
+    return ++name;
+}
+
+bool allOpaque(const uint8_t* rgba, int width, int height) {
+    for (size_t i = 3; i < size_t(width) * size_t(height) * 4; i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() = default;
+
+void Texture2D::markContentChanged() { m_contentVersion = nextChangeStamp(); }
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    return initWithData(image->getData(), image->getWidth(), image->getHeight());
+}
+
+bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (!m_name) m_name = nextName();
+    m_width = width;
+    m_height = height;
+    m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    markContentChanged();
+    return true;
+}
+
+bool Texture2D::initEmpty(int width, int height) { return initWithData(nullptr, width, height); }
+
+bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width, int height) {
+    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > m_width || y + height > m_height)
+        return false;
+    if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    markContentChanged();
+    return true;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    if (!m_linear) markContentChanged();
+    m_linear = true;
+}
+
+void Texture2D::setAliasTexParameters() {
+    if (m_linear) markContentChanged();
+    m_linear = false;
+}
+
+}  // namespace stage
