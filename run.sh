@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Glimmerly into build/ and starts it. Arguments go to the game
-# (see README.md, "Flags"). Without a display the game runs headless.
+# (see README.md, "Flags"). Without a display the game runs headless. ./run.sh --web builds
+# the browser version instead and serves it on http://127.0.0.1:8000/.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# --web: build the browser version into build-web/ and serve it on this machine only.
+if [ "${1:-}" = --web ]; then
+    ./scripts/web-build.sh
+    echo "run.sh: Glimmerly is at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+    exec node scripts/web-serve.js build-web 8000
+fi
 
 ./scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

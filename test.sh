@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
-release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF)
+# The plain build also builds the browser version and tests it in headless Chromium.
+release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERLY_SANITIZE=OFF -DGLIMMERLY_WEB_TEST=ON)
 options=("${release[@]}")
 jobs="$(nproc)"
 if [ "${SANITIZE:-0}" = 1 ]; then
@@ -28,6 +29,7 @@ fi
 
 cmake -S . -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
+if [ "${SANITIZE:-0}" != 1 ]; then ./scripts/web-build.sh; fi
 cd "$build"
 # Every test case is its own CTest entry and runs once: a failure is a failure, never retried.
 # A case that crashes prints a backtrace of every thread and keeps its core in tests/cores/.

@@ -96,4 +96,14 @@ else
     echo '{}' > "$scratch/soak.json"
 fi
 
-python3 "$here/summarize.py" --scratch "$scratch" --soak-events "$soak_events" --out "$out/results.json"
+# The browser build's figures, when scripts/web-build.sh has made it (and the test's npm
+# packages are installed); the native frames above at the same size are what it is held against.
+web_args=()
+if [[ -f "$root/build-web/glimmerly.wasm" && -d "$root/tests/web/node_modules" ]]; then
+    echo "== the browser build in headless Chromium" >&2
+    # A failed run leaves its figures empty, and so missed.
+    node "$here/web_bench.js" "$root/build-web" "$scratch/web.json" 720x1280 || true
+    web_args=(--web "$scratch/web.json" --web-dir "$root/build-web")
+fi
+
+python3 "$here/summarize.py" --scratch "$scratch" --soak-events "$soak_events" --out "$out/results.json" "${web_args[@]}"

@@ -6,6 +6,7 @@ A figure whose measurement is missing (a benchmark that failed or was filtered o
 printed with "-" and counts as a miss, so a broken benchmark never passes by silence.
 """
 import argparse
+import gzip
 import json
 import os
 import re
@@ -25,6 +26,10 @@ SOAK_OVER_MAKEOVER = 1.1         # a long soak's peak RSS against the makeover's
 GRAPHICS_MIB = 100.0             # cached pictures and canvases of a view
 TWO_THREAD_BUDGET_MS = {"720x1280": FRAME_BUDGET_MS, "1080x1920": 33.0}
 PHOTO_MS = 30.0
+WEB_FPS_RATIO = 0.7         # the browser's frames per second against the native build's
+WEB_WASM_MB = 3.0
+WEB_WASM_GZIP_MB = 1.2
+WEB_FIRST_FRAME_MS = 5000.0  # page start to the first drawn frame, data package included
 SNAPSHOT_MS = 1.0          # what recording a stroke for undo adds to its end, at 720 x 1280
 SAVE_FRAME_MS = 33.0       # no frame over this while the makeover is saved, at 1080 x 1920
 HISTORY_MIB = 48.0         # the whole undo history with every nail full, at 1080 x 1920
@@ -283,11 +288,45 @@ def memory_figures(table, scratch, soak_events):
                   ratio_at_most(SOAK_OVER_MAKEOVER), unit="MiB", extra={"exit_ms": median_of(soak, "exit_ms")})
 
 
+def ratio_at_least(r):
+    return (f">={r:g}x", lambda v, l, ratio: ratio is not None and ratio >= r)
+
+
+def web_figures(table, found, web_json, web_dir):
+    """The browser build: its frame rate against the native one at the same size (the native
+    rate capped at the display's 60 Hz, which paces the browser too), its wasm size, and the
+    time to its first frame."""
+    web = load(web_json)
+    size = web.get("size", "720x1280")
+    for view in ("hand", "closeup"):
+        native = counter(found.get(f"BM_Frame/{view}/{size}"), "p50_ms")
+        native_fps = min(1000.0 / FRAME_BUDGET_MS, 1000.0 / native) if native else None
+        # page_ms_per_frame: the game's own share of a browser frame (wasm and WebGL calls);
+        # the rest is the browser drawing them.
+        table.add(f"Web/{view}/{size}/fps", web.get(f"{view}_fps"), native_fps,
+                  ratio_at_least(WEB_FPS_RATIO), unit="fps",
+                  extra={"page_ms_per_frame": web.get(f"{view}_page_ms_per_frame")})
+    wasm = os.path.join(web_dir, "glimmerly.wasm")
+    raw = gz = None
+    if os.path.exists(wasm):
+        with open(wasm, "rb") as f:
+            data = f.read()
+        raw = len(data) / 1e6
+        gz = len(gzip.compress(data, 9)) / 1e6
+    table.add("Web/wasm_size", raw, WEB_WASM_MB, ("<=3MB", lambda v, l, r: v <= l), unit="MB")
+    table.add("Web/wasm_gzip_size", gz, WEB_WASM_GZIP_MB, ("<=1.2MB", lambda v, l, r: v <= l), unit="MB")
+    loads = web.get("first_frame_ms") or []
+    table.add("Web/page_to_first_frame", statistics.median(loads) if loads else None, WEB_FIRST_FRAME_MS,
+              below(f"{WEB_FIRST_FRAME_MS:g}ms"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--soak-events", type=int, default=0)
+    parser.add_argument("--web", help="web_bench.js's results, when the browser build exists")
+    parser.add_argument("--web-dir", help="the browser build (build-web/)")
     args = parser.parse_args()
 
     gbench = load(os.path.join(args.scratch, "gbench.json"))
@@ -306,6 +345,8 @@ def main():
     sprite_figures(table, found)
     startup_figures(table, args.scratch)
     memory_figures(table, args.scratch, args.soak_events)
+    if args.web:
+        web_figures(table, found, args.web, args.web_dir)
     table.print()
 
     result = {"context": gbench.get("context", {}), "figures": table.figures,

@@ -32,6 +32,7 @@
 #include "stage/scene/label.h"
 #include "stage/scene/layer.h"
 #include "stage/scene/node.h"
+#include "stage/scene/node_finder.h"
 #include "stage/scene/particle_system.h"
 #include "stage/scene/scale9_sprite.h"
 #include "stage/scene/scene.h"

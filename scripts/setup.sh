@@ -21,6 +21,13 @@ packages=(
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The browser build (scripts/web-build.sh) and its test: emscripten, dpkg-source for the
+# libraries' source packages, Chromium, and Node with npm for puppeteer-core. A Node that
+# brings its own npm is kept as it is.
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten dpkg-dev chromium nodejs)
+  if ! command -v npm > /dev/null; then packages+=(npm); fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,7 +36,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The browser test's npm packages, exactly as locked, whenever the lock file changes.
+install_web_test_modules() {
+  [ "${1:-}" = web ] || return 0
+  local dir stamp
+  dir="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+  stamp="$dir/node_modules/.glimmerly-lock"
+  if [ -e "$stamp" ] && cmp -s "$stamp" "$dir/package-lock.json"; then return 0; fi
+  echo "setup: npm ci in tests/web"
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$dir/package-lock.json" "$stamp"
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_web_test_modules "${1:-}"
   exit 0
 fi
 
@@ -42,3 +62,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 echo "setup: done"
+install_web_test_modules "${1:-}"

@@ -61,36 +61,6 @@ ScriptCommand waitFrames(int frames, int line) {
 
 bool finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
-// "NAME" is the front-most visible node of that name (the last met in drawing order);
-// "NAME:N" the N-th of them in drawing order, from 0 (icons of a panel share one name).
-stage::Node* findShown(stage::Node* root, const std::string& target) {
-    std::string name = target;
-    long index = -1;
-    const size_t hash = target.rfind(':');
-    if (hash != std::string::npos && hash + 1 < target.size()) {
-        char* end = nullptr;
-        index = std::strtol(target.c_str() + hash + 1, &end, 10);
-        if (*end == '\0' && index >= 0) {
-            name = target.substr(0, hash);
-        } else {
-            index = -1;
-        }
-    }
-    std::vector<stage::Node*> found;
-    std::vector<stage::Node*> stack{root};
-    while (!stack.empty()) {
-        stage::Node* node = stack.back();
-        stack.pop_back();
-        if (!node->isVisible()) continue;
-        if (node->getName() == name) found.push_back(node);
-        const auto& children = node->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
-    if (found.empty()) return nullptr;
-    if (index < 0) return found.back();
-    return index < static_cast<long>(found.size()) ? found[size_t(index)] : nullptr;
-}
-
 }  // namespace
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
@@ -297,7 +267,7 @@ bool ScriptPlayer::pointFor(const ScriptCommand& command, stage::Vec2& pixel) {
     }
     // Buttons that hug a screen edge move with the screen's shape; a named target follows them.
     stage::Node* root = stage::Director::getInstance()->getRunningScene();
-    stage::Node* node = root ? findShown(root, command.target) : nullptr;
+    stage::Node* node = stage::findShownNode(root, command.target);
     if (!node || !node->isVisibleInTree()) {
         if (command.kind != ScriptCommand::Kind::Up) {
             stage::log("script: line %d: nothing named %s on screen", command.line, command.target.c_str());

@@ -118,6 +118,29 @@ void Application::setTargetPlatformOverride(TargetPlatform platform) {
 
 void Application::clearOverrides() { overrides() = Overrides(); }
 
+bool Application::runFrame(int& status) {
+    Director* director = Director::getInstance();
+    if (director->hasEnded()) return false;
+    GLView* view = director->getOpenGLView();
+    if (!view) {
+        log("Application: no view to run in");
+        status = 1;
+        return false;
+    }
+    if (!view->isOpen()) return false;
+    if (m_frameCallback && !m_frameCallback()) return false;
+    if (director->isAnimating()) {
+        director->mainLoop();
+    } else {
+        // Stopped (in the background): keep reading window events so that coming back is
+        // noticed.
+        view->pollEvents();
+    }
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
+// The browser's version, driven by its frame callback, is in application_web.cpp.
 int Application::run() {
     if (!applicationDidFinishLaunching()) {
         log("Application: launch failed");
@@ -125,23 +148,12 @@ int Application::run() {
     }
     Director* director = Director::getInstance();
     using clock = std::chrono::steady_clock;
-    while (!director->hasEnded()) {
-        GLView* view = director->getOpenGLView();
-        if (!view) {
-            log("Application: no view to run in");
-            return 1;
-        }
-        if (!view->isOpen()) break;
-        if (m_frameCallback && !m_frameCallback()) break;
+    int status = 0;
+    for (;;) {
         const auto frameStart = clock::now();
-        if (director->isAnimating()) {
-            director->mainLoop();
-        } else {
-            // Stopped (in the background): keep reading window events so that coming back is
-            // noticed.
-            view->pollEvents();
-        }
+        if (!runFrame(status)) break;
         // A headless run with a fixed step has nobody watching: run as fast as it can.
+        GLView* view = director->getOpenGLView();
         const bool unpaced = view->isHeadless() && director->getFixedDeltaTime() > 0;
         if (!unpaced || !director->isAnimating()) {
             const float interval = director->isAnimating() ? director->getAnimationInterval() : 0.1f;
@@ -149,8 +161,10 @@ int Application::run() {
                 frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(interval)));
         }
     }
-    applicationWillTerminate();
-    const int status = director->getExitStatus();
+    if (status == 0) {
+        applicationWillTerminate();
+        status = director->getExitStatus();
+    }
     shutDown();
     return status;
 }
@@ -163,5 +177,6 @@ void Application::shutDown() {
     GLProgramCache::getInstance()->removeAll();
     closeFonts();
 }
+#endif
 
 }  // namespace stage

@@ -45,10 +45,16 @@ public:
     // Called before every frame by run(); returning false ends the loop (the host's script
     // player and soak driver use it).
     void setFrameCallback(const std::function<bool()>& callback) { m_frameCallback = callback; }
-    // Launches, then loops. Returns the process exit status.
+    // Launches, then loops. Returns the process exit status. In the browser the loop belongs
+    // to the page's frame callback: run() launches, hands the loop over and returns 0 at once,
+    // so the application object must outlive the call.
     int run();
 
 private:
+    // One turn of the loop; false when it ends (director ended, view closed, the frame
+    // callback said stop, or no view: then status is set to 1).
+    bool runFrame(int& status);
+
     void shutDown();
     std::function<bool()> m_frameCallback;
 };

@@ -101,6 +101,10 @@ public:
     // Where the design area lies in the window, in pixels from the bottom left: the design
     // viewport of the frame, scaled and moved with the frame to its place in the window.
     Rect getViewportInPixels() const override;
+    // Going to the background and back (idempotent). The window's own events call these; a
+    // host that learns of it elsewhere (a browser tab hidden) calls them itself.
+    void enterBackground();
+    void enterForeground();
 
 private:
     GLView() = default;
@@ -110,8 +114,6 @@ private:
     Vec2 clampToFrame(const Vec2& pixel) const;
     std::vector<Vec2> clamped(const std::vector<Vec2>& pixels) const;
     void onWindowSizeChanged(int width, int height);
-    void enterBackground();
-    void enterForeground();
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     Size m_frameSize;

@@ -245,10 +245,13 @@ void FileUtils::syncFolder(const std::string& folder) const {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& content) const {
-    // An ordinary new file's mode.
+    // An ordinary new file's mode. The owner always keeps read and write: a mask that would
+    // take them away leaves a file the game cannot read back (the browser's file system
+    // reports a mask of 0777).
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const DurableFile temp = writeDurableFile(path + ".tmp-XXXXXX", content.data(), content.size(), 0666 & ~mask);
+    const DurableFile temp =
+        writeDurableFile(path + ".tmp-XXXXXX", content.data(), content.size(), (0666 & ~mask) | 0600);
     if (temp.path.empty() && std::strcmp(temp.failedStep, "create") == 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(temp.error));
         return false;
@@ -267,6 +270,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     // The rename is only durable once the folder itself is on disk.
     syncFolder(parentOf(path));
+    if (m_writeListener) m_writeListener(path);
     return true;
 }
 

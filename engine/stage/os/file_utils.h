@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     // Writes through a temporary file in the same folder, fsyncs and renames, so readers see
     // the old or the new content, never a part.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
+    // Called with the path after every successful writeFileAtomically. Storage that keeps
+    // files only in memory until told (the browser's) hooks its sync here. Empty = none.
+    void setWriteListener(const std::function<void(const std::string&)>& listener) {
+        m_writeListener = listener;
+    }
 
     // The durable write itself, for callers that put the finished file in place their own way
     // (a photo never replaces a file): the bytes go into a new file made from `pattern` (a path
@@ -57,6 +63,7 @@ public:
     void syncFolder(const std::string& folder) const;
 
 private:
+    std::function<void(const std::string&)> m_writeListener;
     std::string m_root;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

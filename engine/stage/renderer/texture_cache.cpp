@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "stage/base/log.h"
@@ -43,23 +44,31 @@ struct TextureCache::Preload {
     size_t uploadFrom = 0;
     std::vector<std::thread> workers;
 
-    void work() {
-        for (size_t k; (k = next++) < jobs.size();) {
-            Job& job = *jobs[k];
-            std::ifstream in(job.fullPath, std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
-            std::lock_guard<std::mutex> lock(mutex);
-            job.decoded = decoded;
-            job.finished = true;
-            done.notify_all();
-        }
+    void decode(Job& job) {
+        std::ifstream in(job.fullPath, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
+        std::lock_guard<std::mutex> lock(mutex);
+        job.decoded = decoded;
+        job.finished = true;
+        done.notify_all();
     }
+    void work() {
+        for (size_t k; (k = next++) < jobs.size();) decode(*jobs[k]);
+    }
+    // Without workers (a platform without threads, the browser's) the thread that waits
+    // decodes the picture itself, when it is needed.
+    bool noWorkers() const { return workers.empty(); }
     bool finished(size_t k) {
+        if (noWorkers()) return true;
         std::lock_guard<std::mutex> lock(mutex);
         return jobs[k]->finished;
     }
     void wait(size_t k) {
+        if (noWorkers()) {
+            if (!jobs[k]->finished) decode(*jobs[k]);
+            return;
+        }
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return jobs[k]->finished; });
     }
@@ -95,7 +104,17 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min<size_t>({preload->jobs.size(), std::max(1u, cores / 2), 4});
     Preload* p = preload.get();
-    for (size_t i = 0; i < workers; ++i) p->workers.emplace_back([p] { p->work(); });
+    for (size_t i = 0; i < workers; ++i) {
+        try {
+            p->workers.emplace_back([p] { p->work(); });
+        } catch (const std::system_error& e) {
+            // Those that started take every job; with none, uploadPreloaded decodes a few per frame.
+            static bool told = false;
+            if (!told) log("TextureCache: no decoding thread (%s); pictures are decoded on this thread", e.what());
+            told = true;
+            break;
+        }
+    }
     m_preload = std::move(preload);
 }
 

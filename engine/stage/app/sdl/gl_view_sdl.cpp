@@ -65,6 +65,12 @@ constexpr int kBackKeyCode = 6;
 
 // Drivers that give a surface nobody sees. A window asked for on them would run unseen for
 // ever, so that counts as having no display.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 bool isUnseenVideoDriver(const char* name) {
     return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
                     std::strcmp(name, "evdev") == 0);
@@ -135,7 +141,8 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     // The video driver is chosen once, when the video subsystem starts.
     if (headless && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Without a display server to talk to, probing SDL's drivers only prints their complaints.
-    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+    // (A page has its canvas instead.)
+    if (!kInBrowser && !headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
         g_lastCreateFoundNoDisplay = true;
         logDebug("GLView: neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -179,6 +186,8 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= headless ? SDL_WINDOW_HIDDEN
                       : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // In a page the canvas is sized and scaled by the page, in pixels already.
+    if (kInBrowser) flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window) {
         log("GLView: cannot create a %dx%d window: %s", width, height, SDL_GetError());

@@ -35,6 +35,10 @@ void routeAlsaMessagesToDebugLog() {
     done = true;
     // Kept open for good: the handler must stay installed in the copy SDL loads later, which is
     // this same one.
+#ifdef __EMSCRIPTEN__
+    // The browser's sound has no ALSA, and a page cannot load libraries.
+    return;
+#endif
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa) return;
     auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
