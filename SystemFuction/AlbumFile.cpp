@@ -40,8 +40,8 @@ Claim claim(const std::string& temp, const std::string& target) {
         return Claim::Done;
     }
     if (errno == EEXIST) return Claim::Taken;
-    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV ||
-        errno == EMLINK || errno == ENOSYS) {
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK ||
+        errno == ENOSYS) {
         return claimByRename(temp, target);
     }
     return Claim::Failed;
@@ -102,7 +102,8 @@ int removeLeftovers(const std::string& folder) {
     }
     ::closedir(dir);
     if (removed > 0) {
-        stage::log("album: removed %d unfinished photo(s) of an interrupted save in %s", removed, folder.c_str());
+        stage::log("album: removed %d unfinished photo(s) of an interrupted save in %s", removed,
+                   folder.c_str());
     }
     return removed;
 }
@@ -124,16 +125,18 @@ bool ensureFolder(const std::string& folder) {
     return false;
 }
 
-std::string writeNewFile(const std::string& folder, const std::string& stem,
-                         const std::string& extension, const std::vector<uint8_t>& data) {
+std::string writeNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                         const std::vector<uint8_t>& data) {
     stage::FileUtils* files = stage::FileUtils::getInstance();
     const FolderLock saving(folder, LOCK_SH);  // until the photo has its name
-    const auto written = files->writeDurableFile(folder + "/." + stem + ".part-XXXXXX", data.data(), data.size(), kFileMode);
+    const auto written =
+        files->writeDurableFile(folder + "/." + stem + ".part-XXXXXX", data.data(), data.size(), kFileMode);
     if (written.path.empty()) {
         if (std::strcmp(written.failedStep, "create") == 0) {
             stage::log("album: cannot write in %s: %s", folder.c_str(), std::strerror(written.error));
         } else {
-            stage::log("album: writing a photo in %s failed: %s", folder.c_str(), std::strerror(written.error));
+            stage::log("album: writing a photo in %s failed: %s", folder.c_str(),
+                       std::strerror(written.error));
         }
         return "";
     }

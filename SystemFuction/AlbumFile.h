@@ -23,8 +23,8 @@ int removeLeftovers(const std::string& folder);
 
 // Writes data as folder/stem + extension, or folder/stem_N + extension for the first N >= 1
 // whose name is free. Returns the full path written, or "" on failure (nothing is left).
-std::string writeNewFile(const std::string& folder, const std::string& stem,
-                         const std::string& extension, const std::vector<uint8_t>& data);
+std::string writeNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                         const std::vector<uint8_t>& data);
 
 // An album name is one plain folder name: not empty, no '/', not "." or "..".
 bool isPlainName(const std::string& name);

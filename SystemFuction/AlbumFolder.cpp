@@ -76,8 +76,7 @@ bool isPhotoName(const std::string& name) {
     const size_t stemEnd = name.size() - 4;
     const size_t underscore = name.find('_');
     if (underscore == std::string::npos) return allDigits(name, 0, stemEnd);
-    return underscore < stemEnd && allDigits(name, 0, underscore) &&
-           allDigits(name, underscore + 1, stemEnd);
+    return underscore < stemEnd && allDigits(name, 0, underscore) && allDigits(name, underscore + 1, stemEnd);
 }
 
 std::vector<Photo> listPhotos(const std::string& folder, std::string* error) {
@@ -96,7 +95,7 @@ std::vector<Photo> listPhotos(const std::string& folder, std::string* error) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!isPhotoName(name)) continue;
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode)) continue;  // links, folders, devices
         photos.push_back(Photo{name, int64_t(st.st_size), mtimeOf(st)});
@@ -114,7 +113,7 @@ bool readPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
         error = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
     if (!ok) {
         error = std::strerror(errno);
@@ -145,8 +144,8 @@ bool readPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
     return ok;
 }
 
-bool readPhoto(const std::string& folder, const std::string& name, size_t maxBytes,
-               std::vector<uint8_t>& out, std::string& error) {
+bool readPhoto(const std::string& folder, const std::string& name, size_t maxBytes, std::vector<uint8_t>& out,
+               std::string& error) {
     out.clear();
     // The name check keeps the path inside the folder: no "/" and no "..".
     if (!isPhotoName(name)) {
@@ -166,7 +165,7 @@ bool removePhoto(const std::string& folder, const std::string& name, std::string
         error = std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!ok) {
         error = std::strerror(errno);

@@ -15,9 +15,9 @@
 namespace album {
 
 struct Photo {
-    std::string name;       // e.g. "1767000000000.jpg" or "1767000000000_1.jpg"
-    int64_t size = 0;       // bytes
-    int64_t mtimeNs = 0;    // last change, nanoseconds since the epoch
+    std::string name;     // e.g. "1767000000000.jpg" or "1767000000000_1.jpg"
+    int64_t size = 0;     // bytes
+    int64_t mtimeNs = 0;  // last change, nanoseconds since the epoch
 };
 
 // Whether the name is one the game gives its photos.
@@ -29,8 +29,8 @@ std::vector<Photo> listPhotos(const std::string& folder, std::string* error = nu
 
 // Reads one photo of the folder into `out` (at most maxBytes). False with `error` set when the
 // name is not a photo name, the file is not a plain file, is too large or cannot be read.
-bool readPhoto(const std::string& folder, const std::string& name, size_t maxBytes,
-               std::vector<uint8_t>& out, std::string& error);
+bool readPhoto(const std::string& folder, const std::string& name, size_t maxBytes, std::vector<uint8_t>& out,
+               std::string& error);
 
 // Reads a whole plain file (not through a symbolic link) of at most maxBytes.
 bool readPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string& error);

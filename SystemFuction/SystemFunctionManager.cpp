@@ -58,7 +58,9 @@ void SystemFunctionManager::newsBlast() {
     platform->newsBlast();
 }
 
-bool SystemFunctionManager::hasMoreGamesPage() const { return m_pPlatform && m_pPlatform->hasMoreGamesPage(); }
+bool SystemFunctionManager::hasMoreGamesPage() const {
+    return m_pPlatform && m_pPlatform->hasMoreGamesPage();
+}
 
 void SystemFunctionManager::endSession() {
     if (STSystemFunction* platform = forward("endSession")) platform->endSession();

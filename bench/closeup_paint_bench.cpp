@@ -179,7 +179,8 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
     const GLuint real = brush->getGLProgram()->getProgram();
     const int cw = canvas->getPixelsWide(), ch = canvas->getPixelsHigh();
     glUseProgram(program);
-    const float projection[16] = {2.0f / float(cw), 0, 0, 0, 0, 2.0f / float(ch), 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    const float projection[16] = {
+        2.0f / float(cw), 0, 0, 0, 0, 2.0f / float(ch), 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     glUniformMatrix4fv(glGetUniformLocation(program, "u_PMatrix"), 1, GL_FALSE, projection);
     glUniform1i(glGetUniformLocation(program, "s_texture_brush"), 1);
     glUniform1i(glGetUniformLocation(program, "s_texture_target"), 2);
@@ -233,11 +234,13 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
                      GL_STREAM_DRAW);
         const GLsizei stride = sizeof(RawVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, x)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, x)));
         glDisableVertexAttribArray(1);
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, u)));
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         game.frame();

@@ -1,10 +1,10 @@
 // BM_GalleryOpen/<cold|warm>/<size>: opening the gallery on an album of 200 photos of the
 // frame's size, from the home screen, as the home button does it. first_row_ms runs from the
 // tap's work (listing the album, building the screen) until the three thumbnails of the first
-// row are on screen (the tap's own frame included); cold starts without kept thumbnails, warm with them. Then, in the same
-// iteration, the grid is flung from top to bottom at 120 design units a frame and one photo is
-// opened big; max_frame_ms and p99_ms are the frames of the whole iteration (each one
-// Director::mainLoop and glFinish, so a frame is done when its pixels are).
+// row are on screen (the tap's own frame included); cold starts without kept thumbnails, warm with them.
+// Then, in the same iteration, the grid is flung from top to bottom at 120 design units a frame and one photo
+// is opened big; max_frame_ms and p99_ms are the frames of the whole iteration (each one Director::mainLoop
+// and glFinish, so a frame is done when its pixels are).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,8 @@ bool fillAlbum(const std::string& folder, int w, int h) {
     const std::vector<uint8_t> bytes = photoBytes(w, h);
     if (bytes.empty()) return false;
     for (int i = 0; i < kPhotos; ++i) {
-        std::ofstream out(folder + "/" + std::to_string(1767000000000LL + i * 1000) + ".jpg", std::ios::binary);
+        std::ofstream out(folder + "/" + std::to_string(1767000000000LL + i * 1000) + ".jpg",
+                          std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out) return false;
     }
@@ -144,7 +145,8 @@ void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
         }
         int waited = 0;
         auto firstRowShown = [gallery] {
-            return gallery->isThumbnailShown(0) && gallery->isThumbnailShown(1) && gallery->isThumbnailShown(2);
+            return gallery->isThumbnailShown(0) && gallery->isThumbnailShown(1) &&
+                   gallery->isThumbnailShown(2);
         };
         while (!firstRowShown() && waited++ < kMaxWaitFrames) timedFrame();
 
@@ -176,7 +178,8 @@ void galleryOpen(benchmark::State& state, bool cold, int width, int height) {
     state.counters["max_frame_ms"] = percentile(frameMs, 100);
     state.counters["p99_ms"] = percentile(frameMs, 99);
     state.counters["frames"] = double(frameMs.size());
-    state.counters["frames_over_33ms"] = double(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 33; }));
+    state.counters["frames_over_33ms"] =
+        double(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 33; }));
     state.counters["open_max_ms"] = worst[0];
     state.counters["fling_max_ms"] = worst[1];
     state.counters["big_max_ms"] = worst[2];

@@ -6,8 +6,8 @@
 // - BM_PaintStrokeRawGLPerDab: the same 64 dabs in raw GL as one draw each, the uniforms set
 //   again before each: the driver's own cost of a draw per dab, as painting once drew.
 // Both then draw the nail on a 640 x 960 frame and wait for the pixels with glFinish.
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,14 +29,11 @@ constexpr int kNailW = 220, kNailH = 320, kBrush = 32;
 const Vec2 kNailCentre(320, 480);
 const Vec2 kCanvasOrigin(kNailCentre.x - kNailW / 2.0f, kNailCentre.y - kNailH / 2.0f);
 
-GLView* benchView()
-{
+GLView* benchView() {
     Director* director = Director::getInstance();
-    if (GLView* existing = director->getOpenGLView())
-        return existing;
+    if (GLView* existing = director->getOpenGLView()) return existing;
     GLView* view = GLView::create("paint bench", kFrameW, kFrameH, true);
-    if (!view)
-        return nullptr;
+    if (!view) return nullptr;
     view->setDesignResolutionSize(kFrameW, kFrameH, ResolutionPolicy::NO_BORDER);
     director->setOpenGLView(view);
     // Views made later share this one's textures, buffers and programs.
@@ -45,8 +42,7 @@ GLView* benchView()
 }
 
 template <typename Fn>
-void writePicture(const std::filesystem::path& path, int w, int h, Fn colour)
-{
+void writePicture(const std::filesystem::path& path, int w, int h, Fn colour) {
     std::filesystem::create_directories(path.parent_path());
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
@@ -64,8 +60,7 @@ void writePicture(const std::filesystem::path& path, int w, int h, Fn colour)
 }
 
 // 0 outside, 1 inside, a one-pixel soft edge.
-float ellipseCover(int x, int y, int w, int h)
-{
+float ellipseCover(int x, int y, int w, int h) {
     const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f), dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
     const float d = std::sqrt(dx * dx + dy * dy);
     const float edge = 2.0f / float(w);
@@ -75,11 +70,9 @@ float ellipseCover(int x, int y, int w, int h)
 // The pictures the nail asks for, in a folder of their own that is put first in the search.
 class BenchPictures {
 public:
-    BenchPictures()
-    {
+    BenchPictures() {
         std::string pattern = (std::filesystem::temp_directory_path() / "paint-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
+        if (!mkdtemp(pattern.data())) return;
         m_root = pattern;
         const auto nail = [](int x, int y) {
             return Color4B(240, 200, 190, uint8_t(std::lround(255 * ellipseCover(x, y, kNailW, kNailH))));
@@ -98,11 +91,9 @@ public:
         });
         FileUtils::getInstance()->addSearchPath(m_root.string(), true);
     }
-    ~BenchPictures()
-    {
+    ~BenchPictures() {
         std::error_code ec;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ec);
+        if (!m_root.empty()) std::filesystem::remove_all(m_root, ec);
     }
     bool ok() const { return !m_root.empty(); }
 
@@ -112,8 +103,7 @@ private:
 
 // The finger's path: a serpentine of 62 moves of 8 units inside the nail. Each move paints one
 // dab, so with the begin and the end the stroke has 64.
-std::vector<Vec2> fingerPath()
-{
+std::vector<Vec2> fingerPath() {
     std::vector<Vec2> path;
     Vec2 p = kCanvasOrigin + Vec2(50, 60);
     path.push_back(p);
@@ -143,12 +133,10 @@ struct NailScene {
     RefPtr<Scene> scene;
     NailNode* nail = nullptr;
 
-    bool build()
-    {
+    bool build() {
         scene = Scene::create();
         nail = NailNode::create("gelnail/nail/0.png");
-        if (!nail)
-            return false;
+        if (!nail) return false;
         nail->setPosition(kNailCentre);
         scene->addChild(nail);
         nail->setPolishTarget("gelnail/nail_polish1/0.png");
@@ -161,8 +149,7 @@ struct NailScene {
         return director->getRunningScene() == scene.get();
     }
 
-    void composite()
-    {
+    void composite() {
         Renderer* renderer = Director::getInstance()->getRenderer();
         renderer->beginFrame(Color4F(0.2f, 0.2f, 0.2f, 1));
         scene->visit(renderer, AffineTransform::IDENTITY);
@@ -171,18 +158,15 @@ struct NailScene {
     }
 };
 
-void strokeThroughTouches(EventDispatcher* dispatcher, const std::vector<Vec2>& path)
-{
+void strokeThroughTouches(EventDispatcher* dispatcher, const std::vector<Vec2>& path) {
     dispatcher->dispatchTouchesBegan({{0, path.front()}});
-    for (size_t i = 1; i < path.size(); ++i)
-        dispatcher->dispatchTouchesMoved({{0, path[i]}});
+    for (size_t i = 1; i < path.size(); ++i) dispatcher->dispatchTouchesMoved({{0, path[i]}});
     dispatcher->dispatchTouchesEnded({{0, path.back()}});
 }
 
 // The dab points the touch path produces: the begin, each move from the new point back towards
 // the old one, and the end.
-std::vector<Vec2> dabPoints(const std::vector<Vec2>& path)
-{
+std::vector<Vec2> dabPoints(const std::vector<Vec2>& path) {
     std::vector<Vec2> dabs{path.front()};
     for (size_t i = 1; i < path.size(); ++i) {
         const std::vector<Vec2> segment = Scribble::interpolate(path[i], path[i - 1], kBrush / 4.0f);
@@ -192,8 +176,7 @@ std::vector<Vec2> dabPoints(const std::vector<Vec2>& path)
     return dabs;
 }
 
-void BM_PaintStroke(benchmark::State& state)
-{
+void BM_PaintStroke(benchmark::State& state) {
     if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
@@ -230,8 +213,7 @@ void BM_PaintStroke(benchmark::State& state)
     AutoreleasePool::getInstance()->clear();
 }
 
-GLuint compile(GLenum kind, const std::string& source)
-{
+GLuint compile(GLenum kind, const std::string& source) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -246,8 +228,7 @@ struct RawVertex {
 
 // perDab: the same dabs as one draw each, the uniforms set again before each draw: the driver's
 // own cost of a draw per dab, with no engine in between.
-void paintStrokeRawGL(benchmark::State& state, bool perDab)
-{
+void paintStrokeRawGL(benchmark::State& state, bool perDab) {
     if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
@@ -312,8 +293,7 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
             const float y0 = q.y - kBrush / 2.0f, y1 = q.y + kBrush / 2.0f;
             const RawVertex tl{x0, y1, 0, 0}, bl{x0, y0, 0, 1};
             const RawVertex tr{x1, y1, 1, 0}, br{x1, y0, 1, 1};
-            for (const RawVertex& v : {tl, bl, tr, br, tr, bl})
-                vertices.push_back(v);
+            for (const RawVertex& v : {tl, bl, tr, br, tr, bl}) vertices.push_back(v);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, canvas->getFramebuffer());
         glViewport(0, 0, kNailW, kNailH);
@@ -333,11 +313,13 @@ void paintStrokeRawGL(benchmark::State& state, bool perDab)
                      GL_STREAM_DRAW);
         const GLsizei stride = sizeof(RawVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, x)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, x)));
         glDisableVertexAttribArray(1);
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, u)));
         if (perDab) {
             for (size_t i = 0; i < dabs.size(); ++i) {
                 glUniform2f(origin, 0, float(kNailH));

@@ -69,7 +69,8 @@ void photoSave(benchmark::State& state, int width, int height) {
         stage::Image* picture = canvas->newImage(true);
         bool ok = false;
         if (picture) {
-            CFSystemFunction().saveToAlbum(picture, [&ok](bool success) { ok = success; }, ShareLayer::kAlbumName);
+            CFSystemFunction().saveToAlbum(
+                picture, [&ok](bool success) { ok = success; }, ShareLayer::kAlbumName);
             picture->release();
         }
         const double ms = millisecondsSince(start);

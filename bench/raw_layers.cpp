@@ -86,8 +86,8 @@ void RawLayers::frame(double layers) {
     const float rest = float(layers - whole);
     auto layer = [&](float share) {
         const float top = -1 + 2 * share, v = share;
-        const float quad[24] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, top, 0, v,
-                                1, -1, 1, 0, 1, top, 1, v, -1, top, 0, v};
+        const float quad[24] = {-1, -1, 0, 0, 1, -1,  1, 0, -1, top, 0, v,
+                                1,  -1, 1, 0, 1, top, 1, v, -1, top, 0, v};
         vertices.insert(vertices.end(), quad, quad + 24);
     };
     for (int i = 0; i < whole; ++i) layer(1);

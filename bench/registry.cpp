@@ -7,7 +7,7 @@ namespace bench {
 
 namespace {
 
-constexpr int kFrames = 480;         // eight seconds of play per view
+constexpr int kFrames = 480;  // eight seconds of play per view
 constexpr int kStrokes = 200;
 constexpr int kPhotos = 30;
 constexpr int kGalleryVisits = 3;
@@ -23,7 +23,10 @@ const FrameSize kSizes[] = {{720, 1280, false}, {1080, 1920, true}};
 
 template <typename Fn>
 void add(const std::string& name, int iterations, Fn fn) {
-    benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(), fn)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Registered from a static initialiser, as BENCHMARK() does.

@@ -44,7 +44,8 @@ const std::vector<Opening>& openings() {
              // As after the loading screen, which has the next screens' pictures decoded ahead.
              g.director()->getTextureCache()->addImages(picturesAhead());
              HomeLayer* home = g.showHome() ? runningLayer<HomeLayer>() : nullptr;
-             return home ? stage::ui::seekWidgetByName(home->getStudioRoot(), HomeLayer::kPlayButton) : nullptr;
+             return home ? stage::ui::seekWidgetByName(home->getStudioRoot(), HomeLayer::kPlayButton)
+                         : nullptr;
          },
          [](GameBench&) { return runningLayer<GameLayer>() != nullptr; }},
         {"nail",

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stage::Image* image = new stage::Image();
     if (image->initWithImageData(data, size)) {
         const size_t pixels = size_t(image->getWidth()) * size_t(image->getHeight());
-        if (pixels == 0 || pixels > stage::Image::kMaxPixels || image->getDataLen() != pixels * 4) std::abort();
+        if (pixels == 0 || pixels > stage::Image::kMaxPixels || image->getDataLen() != pixels * 4)
+            std::abort();
         // Touch the last pixel, so a short buffer shows up under the address sanitizer.
         volatile uint8_t last = image->getData()[image->getDataLen() - 1];
         (void)last;

@@ -15,7 +15,7 @@ packages=(
   festival festvox-us-slt-hts libebur128-dev libmpg123-dev
   fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils
+  desktop-file-utils clang-format
 )
 # scripts/fuzz.sh needs clang and its libFuzzer runtime; nothing else does.
 if [ "${1:-}" = fuzz ]; then

@@ -42,9 +42,8 @@ stage::Vec2 CFVec2(const stage::Vec2& point, bool farEdge, bool centred) {
     return CFVec2(point.x, point.y, farEdge, centred);
 }
 
-DisplayMetrics computeDisplayMetrics(const stage::Size& frame, const stage::Size& design,
-                                     bool hdEnabled, stage::TargetPlatform platform,
-                                     int currentType) {
+DisplayMetrics computeDisplayMetrics(const stage::Size& frame, const stage::Size& design, bool hdEnabled,
+                                     stage::TargetPlatform platform, int currentType) {
     DisplayMetrics m;
     m.resolutionType = currentType;
     // A view or design that reports no size would divide by zero below; fall back to the
@@ -53,8 +52,8 @@ DisplayMetrics computeDisplayMetrics(const stage::Size& frame, const stage::Size
     const stage::Size usedDesign = designOk ? design : stage::Size(640, 960);
     const bool frameOk = frame.width > 0 && frame.height > 0;
     if (!designOk || !frameOk) {
-        stage::log("pavoFramework: frame %gx%g or design %gx%g unusable; using the design frame",
-                   frame.width, frame.height, design.width, design.height);
+        stage::log("pavoFramework: frame %gx%g or design %gx%g unusable; using the design frame", frame.width,
+                   frame.height, design.width, design.height);
     }
     const stage::Size fr = frameOk ? frame : usedDesign;
     if (hdEnabled) {

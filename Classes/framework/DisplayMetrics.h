@@ -43,9 +43,8 @@ struct DisplayMetrics {
 
 // The metric computation for a frame of frame.width x frame.height pixels. hdEnabled and
 // platform decide the HD mode; a tablet below 2048 pixels keeps currentType.
-DisplayMetrics computeDisplayMetrics(const stage::Size& frame, const stage::Size& design,
-                                     bool hdEnabled, stage::TargetPlatform platform,
-                                     int currentType);
+DisplayMetrics computeDisplayMetrics(const stage::Size& frame, const stage::Size& design, bool hdEnabled,
+                                     stage::TargetPlatform platform, int currentType);
 // Writes the globals above.
 void applyDisplayMetrics(const DisplayMetrics& metrics);
 

@@ -37,9 +37,7 @@ void GameApplication::applicationWillTerminate() {
     MakeoverStore::getInstance()->flush();
 }
 
-void GameApplication::applicationWillEnterForeground() {
-    LaunchDelegate::applicationWillEnterForeground();
-}
+void GameApplication::applicationWillEnterForeground() { LaunchDelegate::applicationWillEnterForeground(); }
 
 stage::Size GameApplication::initDesignSize() { return stage::Size(640, 960); }
 

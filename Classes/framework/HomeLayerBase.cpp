@@ -79,8 +79,8 @@ void HomeLayerBase::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
 
 bool HomeLayerBase::onKeyReleased() {
     if (!s_pExitDialog) {
-        kids::KDDialog* dialog =
-            kids::KDDialog::show(this, " Are you sure you want to exit the game?", "YES", "NO", kExitDialogZOrder);
+        kids::KDDialog* dialog = kids::KDDialog::show(this, " Are you sure you want to exit the game?", "YES",
+                                                      "NO", kExitDialogZOrder);
         if (dialog) {
             s_pExitDialog = dialog;
             dialog->setTag(0);

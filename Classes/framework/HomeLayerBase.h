@@ -44,7 +44,7 @@ protected:
     void bindButton(const std::string& name, int tag);
 
     std::unique_ptr<CFSystemFunction> m_pSystemFunction;
-    stage::Sprite* m_pBackground = nullptr;       // child
-    stage::ui::Widget* m_pStudioRoot = nullptr;   // child
+    stage::Sprite* m_pBackground = nullptr;      // child
+    stage::ui::Widget* m_pStudioRoot = nullptr;  // child
     stage::ui::CheckBox* m_pMusicCheckBox = nullptr;
 };

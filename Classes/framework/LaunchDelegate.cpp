@@ -49,7 +49,9 @@ void LaunchDelegate::onInterstitialAdLoaded() { stage::logDebug("LaunchDelegate:
 void LaunchDelegate::onInterstitialAdLoadFailed() {
     stage::logDebug("LaunchDelegate::onInterstitialAdLoadFailed()");
 }
-void LaunchDelegate::onInterstitialAdDismiss() { stage::logDebug("LaunchDelegate::onInterstitialAdDismiss()"); }
+void LaunchDelegate::onInterstitialAdDismiss() {
+    stage::logDebug("LaunchDelegate::onInterstitialAdDismiss()");
+}
 void LaunchDelegate::onInterstitialAdShown() { stage::logDebug("LaunchDelegate::onInterstitialAdShown()"); }
 
 void LaunchDelegate::_initialPavoResolution() {

@@ -9,9 +9,7 @@ std::string currentLanguageCode() {
     return app ? app->getCurrentLanguageCode() : std::string();
 }
 
-Localization::Localization() : m_sSearchPath("res"), m_sDefaultPath("res-normal") {
-    _initSearchPath();
-}
+Localization::Localization() : m_sSearchPath("res"), m_sDefaultPath("res-normal") { _initSearchPath(); }
 
 void Localization::_initSearchPath() {
     stage::GLView* view = stage::Director::getInstance()->getOpenGLView();
@@ -41,8 +39,10 @@ void Localization::_initSearchPath(const stage::Size& frame) {
     // Without a language code there is no language folder of the normal set either (it would
     // be "res-normal-", or the common folder listed twice).
     if (!normalLanguagePath.empty()) {
-        if (code.empty()) normalLanguagePath.clear();
-        else normalLanguagePath += "-" + code;
+        if (code.empty())
+            normalLanguagePath.clear();
+        else
+            normalLanguagePath += "-" + code;
     }
     stage::logDebug("Localization::_initSearchPath() searchPath =  %s", m_sSearchPath.c_str());
     if (!hdDefaultPath.empty()) {
@@ -51,7 +51,7 @@ void Localization::_initSearchPath(const stage::Size& frame) {
     }
     if (!normalLanguagePath.empty()) {
         stage::logDebug("Localization::_initSearchPath() normalSpecialLanguagePath = %s",
-                   normalLanguagePath.c_str());
+                        normalLanguagePath.c_str());
         m_vSearchPaths.push_back(normalLanguagePath);
     }
     stage::logDebug("Localization::_initSearchPath() m_sDefaultPath = %s", m_sDefaultPath.c_str());

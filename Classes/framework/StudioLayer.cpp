@@ -53,8 +53,7 @@ void StudioLayer::bindButtonEvent(const std::string& name) {
 
 void StudioLayer::onUIButtonClicked(stage::Ref*, stage::ui::TouchEventType) {}
 
-void StudioLayer::setBtnClickCall(stage::Node* parent,
-                                  const stage::ui::Widget::TouchCallback& callback) {
+void StudioLayer::setBtnClickCall(stage::Node* parent, const stage::ui::Widget::TouchCallback& callback) {
     if (!parent) return;
     for (stage::Node* child : parent->getChildren()) {
         if (auto* button = dynamic_cast<stage::ui::Button*>(child)) {

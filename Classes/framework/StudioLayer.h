@@ -23,8 +23,7 @@ public:
 
     // The callback on every direct child of parent that is a button / check box.
     void setBtnClickCall(stage::Node* parent, const stage::ui::Widget::TouchCallback& callback);
-    void setBtnCheckBoxClickCall(stage::Node* parent,
-                                 const stage::ui::CheckBox::EventCallback& callback);
+    void setBtnCheckBoxClickCall(stage::Node* parent, const stage::ui::CheckBox::EventCallback& callback);
 
     stage::ui::Widget* getStudioRoot() const { return m_pStudioRoot; }
     stage::Sprite* getBackground() const { return m_pBackground; }

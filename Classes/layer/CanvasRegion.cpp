@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "stage/os/pixel_codec.h"
-#include "stage/scene/render_texture.h"
 #include "stage/renderer/renderer.h"
 #include "stage/renderer/texture2d.h"
 #include "stage/scene/director.h"
+#include "stage/scene/render_texture.h"
 #include "stage/scene/sprite.h"
 
 namespace {
@@ -95,7 +95,8 @@ std::vector<uint8_t> CanvasRegion::pixels() const {
         return out;
     }
     if (!m_packed.empty()) {
-        stage::decompressBytes(m_packed.data(), m_packed.size(), size_t(m_rect.w) * size_t(m_rect.h) * 4, out);
+        stage::decompressBytes(m_packed.data(), m_packed.size(), size_t(m_rect.w) * size_t(m_rect.h) * 4,
+                               out);
     }
     return out;
 }

@@ -27,8 +27,8 @@ DecoSelectLayer* DecoSelectLayer::create(const stage::Size& size) {
 
 bool DecoSelectLayer::initWithSize(const stage::Size& size) {
     if (!buildGrid(size, stage::ScrollView::Direction::VERTICAL)) return false;
-    m_pGridView->setBtnSelectedCall(
-        [this](const std::vector<stage::MenuItem*>& items, stage::MenuItem* item) { onBtnSelected(items, item); });
+    m_pGridView->setBtnSelectedCall([this](const std::vector<stage::MenuItem*>& items,
+                                           stage::MenuItem* item) { onBtnSelected(items, item); });
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "layer/FoldMenu.h"
 
-#include "stage/scene/actions.h"
 #include "stage/base/log.h"
+#include "stage/scene/actions.h"
 #include "stage/scene/sprite.h"
 #include "stage/ui/menu.h"
 

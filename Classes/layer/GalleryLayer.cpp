@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CFSystemFunction.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
-#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/PictureButton.h"
 #include "layer/GrownUpsGate.h"
@@ -94,7 +94,8 @@ bool GalleryLayer::init() {
     std::string error;
     m_vPhotos = album::listPhotos(m_strFolder, &error);
     if (!error.empty()) log("gallery: cannot read the album %s (%s)", m_strFolder.c_str(), error.c_str());
-    log("gallery: %zu photos in %s", m_vPhotos.size(), m_strFolder.empty() ? "(no album folder)" : m_strFolder.c_str());
+    log("gallery: %zu photos in %s", m_vPhotos.size(),
+        m_strFolder.empty() ? "(no album folder)" : m_strFolder.c_str());
 
     if (Sprite* bg = Sprite::create(kBackground)) {
         bg->setPosition(Vec2(m_screen.width / 2, m_screen.height / 2));
@@ -127,17 +128,19 @@ void GalleryLayer::buildBars() {
         b->setPosition(Vec2(m_screen.width * xShare, m_screen.height * yShare));
         addChild(b, 300);
     };
-    place(makePictureButton(kHomeButton, "gallery_btn_home", [this](ui::Button* b) {
-              if (isDialogOpen()) return;
-              setButtonFuncDisableAutoEnable(b);
-              KDAudioPlayer::getInstance()->playEffect(kTapSound);
-              goHome();
-          }),
+    place(makePictureButton(kHomeButton, "gallery_btn_home",
+                            [this](ui::Button* b) {
+                                if (isDialogOpen()) return;
+                                setButtonFuncDisableAutoEnable(b);
+                                KDAudioPlayer::getInstance()->playEffect(kTapSound);
+                                goHome();
+                            }),
           0.11f, 0.925f);
-    place(makePictureButton(kBackButton, "gallery_btn_back", [this](ui::Button* b) {
-              setButtonFuncDisableAutoEnable(b);
-              onKeyReleased();
-          }),
+    place(makePictureButton(kBackButton, "gallery_btn_back",
+                            [this](ui::Button* b) {
+                                setButtonFuncDisableAutoEnable(b);
+                                onKeyReleased();
+                            }),
           0.89f, 0.925f);
 }
 
@@ -177,8 +180,9 @@ void GalleryLayer::buildEmptyAlbum() {
     empty->setName("gallery_empty");
     empty->setPosition(Vec2(m_screen.width / 2, m_fGridTop / 2 + 20));
     // A slow breath, so the empty frame looks alive and waiting rather than broken.
-    empty->runAction(RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(1.2f, 1.05f)),
-                                                            EaseSineOut::create(ScaleTo::create(1.2f, 1.0f)))));
+    empty->runAction(
+        RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(1.2f, 1.05f)),
+                                               EaseSineOut::create(ScaleTo::create(1.2f, 1.0f)))));
     m_pGridView->addChild(empty, 1);
     m_pEmpty = empty;
 }
@@ -238,7 +242,8 @@ void GalleryLayer::buildPhotoView() {
     m_pPhotoView = Node::create();
     m_pPhotoView->setVisible(false);
     addChild(m_pPhotoView, 200);
-    LayerColor* backdrop = LayerColor::create(Color4B(58, 34, 66, kBackdropOpacity), m_screen.width, m_screen.height);
+    LayerColor* backdrop =
+        LayerColor::create(Color4B(58, 34, 66, kBackdropOpacity), m_screen.width, m_screen.height);
     m_pPhotoView->addChild(backdrop, 0);
     m_pBackdrop = backdrop;
     m_pBigPhoto = Sprite::create();
@@ -260,12 +265,15 @@ void GalleryLayer::buildPhotoView() {
         m_pPhotoView->addChild(b, 3);
         return b;
     };
-    m_pPrev = add(makePictureButton(kPrevButton, "gallery_btn_prev", [this](ui::Button*) { showPrevious(); }), 0.16f);
-    m_pNext = add(makePictureButton(kNextButton, "gallery_btn_next", [this](ui::Button*) { showNext(); }), 0.84f);
-    m_pDelete = add(makePictureButton(kDeleteButton, "gallery_btn_delete", [this](ui::Button* b) {
-                        setButtonFuncDisableAutoEnable(b);
-                        askDelete();
-                    }),
+    m_pPrev = add(makePictureButton(kPrevButton, "gallery_btn_prev", [this](ui::Button*) { showPrevious(); }),
+                  0.16f);
+    m_pNext =
+        add(makePictureButton(kNextButton, "gallery_btn_next", [this](ui::Button*) { showNext(); }), 0.84f);
+    m_pDelete = add(makePictureButton(kDeleteButton, "gallery_btn_delete",
+                                      [this](ui::Button* b) {
+                                          setButtonFuncDisableAutoEnable(b);
+                                          askDelete();
+                                      }),
                     0.5f);
 }
 
@@ -298,7 +306,8 @@ void GalleryLayer::continueUpload() {
         return;
     }
     const int rows = std::min(kUploadRows, u.height - u.rowsDone);
-    u.texture->updateWithData(u.rgba.data() + size_t(u.rowsDone) * size_t(u.width) * 4, 0, u.rowsDone, u.width, rows);
+    u.texture->updateWithData(u.rgba.data() + size_t(u.rowsDone) * size_t(u.width) * 4, 0, u.rowsDone,
+                              u.width, rows);
     u.rowsDone += rows;
     if (u.rowsDone < u.height) return;
     RefPtr<Texture2D> texture = u.texture;
@@ -341,7 +350,8 @@ void GalleryLayer::refreshVisibleCells(bool force) {
             cell.node->setVisible(row >= wantFrom && row <= wantTo);
         }
         // What is no longer wanted leaves the queue below.
-        if (cell.state == Cell::State::Asked && (row < wantFrom || row > wantTo)) cell.state = Cell::State::Empty;
+        if (cell.state == Cell::State::Asked && (row < wantFrom || row > wantTo))
+            cell.state = Cell::State::Empty;
     }
 
     std::vector<PhotoLoader::Request> wanted;
@@ -417,11 +427,13 @@ void GalleryLayer::showThumbnail(int index, Texture2D* texture) {
 }
 
 bool GalleryLayer::isThumbnailShown(int index) const {
-    return index >= 0 && size_t(index) < m_vCells.size() && m_vCells[size_t(index)].state == Cell::State::Shown;
+    return index >= 0 && size_t(index) < m_vCells.size() &&
+           m_vCells[size_t(index)].state == Cell::State::Shown;
 }
 
 int GalleryLayer::countThumbnailsShown() const {
-    return int(std::count_if(m_vCells.begin(), m_vCells.end(), [](const Cell& c) { return c.state == Cell::State::Shown; }));
+    return int(std::count_if(m_vCells.begin(), m_vCells.end(),
+                             [](const Cell& c) { return c.state == Cell::State::Shown; }));
 }
 
 Node* GalleryLayer::getCell(int index) const {
@@ -484,7 +496,8 @@ void GalleryLayer::openPhoto(int index) {
     Cell& cell = m_vCells[size_t(index)];
     placeBigPhoto(cell.thumb ? cell.thumb->getTexture() : nullptr, from);
     // A photo already known to be broken has been reported once; it is not tried again.
-    if (cell.state != Cell::State::Broken) m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Full});
+    if (cell.state != Cell::State::Broken)
+        m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Full});
     if (cell.state == Cell::State::Empty) {
         cell.state = Cell::State::Asked;
         m_pLoader->pushFront({m_vPhotos[size_t(index)], PhotoLoader::Kind::Thumbnail});
@@ -519,7 +532,8 @@ void GalleryLayer::placeBigPhoto(Texture2D* texture, int slideFrom) {
         const float s = m_pBigPhoto->getScale();
         const Size picture = m_pBigPhoto->getContentSize();
         m_pBigFrame->setScale(1 / s);
-        m_pBigFrame->setContentSize(Size(picture.width * s + 2 * kFrameBorder, picture.height * s + 2 * kFrameBorder));
+        m_pBigFrame->setContentSize(
+            Size(picture.width * s + 2 * kFrameBorder, picture.height * s + 2 * kFrameBorder));
         m_pBigFrame->setPosition(Vec2(picture.width / 2, picture.height / 2));
     }
     if (slideFrom == 0) {
@@ -585,8 +599,8 @@ void GalleryLayer::goHome() {
     // going home ends it, so that is asked first, as everywhere else.
     if (Director::getInstance()->getSceneCount() > 2) {
         kids::KDDialog* dialog = kids::KDDialog::show(
-            this, "Are you sure you want to return to the main menu? Your current progress will be lost. ", "Yes",
-            "Cancel", kDialogZOrder);
+            this, "Are you sure you want to return to the main menu? Your current progress will be lost. ",
+            "Yes", "Cancel", kDialogZOrder);
         if (dialog) {
             dialog->setName("home");
             dialog->setTag(kDialogTag);
@@ -600,8 +614,8 @@ void GalleryLayer::goHome() {
 void GalleryLayer::askDelete() {
     if (!isShowingPhoto() || isDialogOpen() || !isDeleteOffered()) return;
     KDAudioPlayer::getInstance()->playEffect(kTapSound);
-    kids::KDDialog* dialog =
-        kids::KDDialog::show(this, "Delete this photo? It cannot be brought back.", "Delete", "Keep", kDialogZOrder);
+    kids::KDDialog* dialog = kids::KDDialog::show(this, "Delete this photo? It cannot be brought back.",
+                                                  "Delete", "Keep", kDialogZOrder);
     if (dialog) {
         dialog->setName("delete");
         dialog->setTag(kDialogTag);

@@ -71,8 +71,8 @@ public:
 protected:
     GalleryLayer() = default;
     struct Cell {
-        stage::Node* node = nullptr;        // child of the grid's container, while near the screen
-        stage::Sprite* thumb = nullptr;     // child of node, or null
+        stage::Node* node = nullptr;     // child of the grid's container, while near the screen
+        stage::Sprite* thumb = nullptr;  // child of node, or null
         enum class State { Empty, Asked, Shown, Broken } state = State::Empty;
     };
 

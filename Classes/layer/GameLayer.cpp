@@ -2,23 +2,23 @@
 
 #include <cstdio>
 
+#include "CFSystemFunction.h"
 #include "Depends/extend/KDAdBridge.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/GameApplication.h"
 #include "framework/PlatformPages.h"
-#include "layer/DecoSelectLayer.h"
-#include "layer/FoldMenu.h"
 #include "layer/CanvasRegion.h"
+#include "layer/DecoSelectLayer.h"
 #include "layer/DecoState.h"
+#include "layer/FoldMenu.h"
+#include "layer/GrownUpsLayer.h"
 #include "layer/ItemCatalogue.h"
 #include "layer/MakeoverHistory.h"
 #include "layer/MakeoverStore.h"
 #include "layer/NailNode.h"
-#include "layer/GrownUpsLayer.h"
 #include "layer/PalmLayer.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
@@ -94,8 +94,8 @@ bool GameLayer::init() {
     setBackground("bg/bg_select.jpg");
     buildPalmAndFinger();
     initDecorateData();
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); },
-                                                   GameApplication::kWillTerminate);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref*) { saveIfChanged(); }, GameApplication::kWillTerminate);
 
     if (ui::Widget* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     bindButtonEvent("public_btn_ring");
@@ -199,7 +199,8 @@ Node* GameLayer::shapePanel() const { return getUIChildByName("select_finger"); 
 void GameLayer::onEnter() {
     StudioLayer::onEnter();
     // Going to the background may be the last the game sees of this run.
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { saveIfChanged(); }, "event_come_to_background");
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref*) { saveIfChanged(); }, "event_come_to_background");
     const bool closeUp = m_pPalm && !m_pPalm->isVisible();
     KDAudioPlayer::getInstance()->playBackGroundMusic(closeUp ? "bg/the-switch.mp3" : "bg/piano-bar.mp3");
 
@@ -220,9 +221,9 @@ void GameLayer::slideShapePanelIn() {
                 std::snprintf(name, sizeof name, "finger_%d", shape);
                 if (ui::Widget* button = getUIChildByName(name)) {
                     button->stopAllActions();
-                    button->runAction(RepeatForever::create(Sequence::create(
-                        ScaleTo::create(0.25f, 1.05f), ScaleTo::create(0.5f, 0.95f),
-                        ScaleTo::create(0.25f, 1.0f))));
+                    button->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.25f, 1.05f),
+                                                                             ScaleTo::create(0.5f, 0.95f),
+                                                                             ScaleTo::create(0.25f, 1.0f))));
                 }
             }
         })));
@@ -239,7 +240,8 @@ void GameLayer::listenForTaps() {
     EventListenerTouchOneByOne* desk = m_deskTap.create(false);
     desk->onTouchBegan = [this](Touch*, Event*) { return isHandViewWithoutShapes(); };
     desk->onTouchEnded = [this](Touch* touch, Event*) {
-        if (touch->getStartLocation().distance(touch->getLocation()) <= kDeskTapSlop && isHandViewWithoutShapes())
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDeskTapSlop &&
+            isHandViewWithoutShapes())
             bringShapePanelBack();
     };
     m_deskTap.attachAtFixedPriority(1);
@@ -282,12 +284,12 @@ void GameLayer::onExit() {
 
 void GameLayer::copyNailsToPalm(float delay) {
     for (int f = kFingerOne; f <= kFingerFive; ++f) {
-        runAction(Sequence::create(DelayTime::create(delay + (f - 1) * kCopyStagger),
-                                   CallFunc::create([this, f] {
-                                       if (!m_pPalm || !m_pWorkspace) return;
-                                       RenderTexture* copy = m_pWorkspace->copyNailTexture(f);
-                                       if (copy) m_pPalm->appNailToPalm(copy, f);
-                                   })));
+        runAction(
+            Sequence::create(DelayTime::create(delay + (f - 1) * kCopyStagger), CallFunc::create([this, f] {
+                                 if (!m_pPalm || !m_pWorkspace) return;
+                                 RenderTexture* copy = m_pWorkspace->copyNailTexture(f);
+                                 if (copy) m_pPalm->appNailToPalm(copy, f);
+                             })));
     }
 }
 
@@ -420,7 +422,8 @@ void GameLayer::placeUndoButtons() {
 void GameLayer::refreshUndoButtons() {
     if (!m_pUndoButtons) return;
     const int line = isCloseUp() && m_pWorkspace ? m_pWorkspace->getCurrentFinger() : 0;
-    m_pUndoButtons->setAvailable(m_pHistory && m_pHistory->canUndo(line), m_pHistory && m_pHistory->canRedo(line));
+    m_pUndoButtons->setAvailable(m_pHistory && m_pHistory->canUndo(line),
+                                 m_pHistory && m_pHistory->canRedo(line));
 }
 
 void GameLayer::copyNailsToPalmNow() {
@@ -466,7 +469,8 @@ bool GameLayer::resumeSaved() {
     if (!nail) return false;
     RenderTexture* canvas = nail->getPolishNode()->getCanvas();
     SavedMakeover saved;
-    if (!MakeoverStore::getInstance()->load(canvas->getPixelsWide(), canvas->getPixelsHigh(), saved)) return false;
+    if (!MakeoverStore::getInstance()->load(canvas->getPixelsWide(), canvas->getPixelsHigh(), saved))
+        return false;
     restoreMakeover(saved);
     return true;
 }
@@ -503,7 +507,8 @@ SavedMakeover GameLayer::captureMakeover() {
         for (const DecoState& d : captureDecos(nail)) {
             for (int n = 0; n < ItemCatalogue::kDecoCount; ++n) {
                 if (d.file != ItemCatalogue::picturePath(ItemCatalogue::kDeco, n)) continue;
-                saved.decos.push_back({n, d.position.x, d.position.y, d.rotation, d.scaleX, d.scaleY, d.zOrder});
+                saved.decos.push_back(
+                    {n, d.position.x, d.position.y, d.rotation, d.scaleX, d.scaleY, d.zOrder});
                 break;
             }
         }
@@ -622,8 +627,8 @@ void GameLayer::onDecorateBtnClicked(Ref* sender, ui::TouchEventType type) {
         CFSystemFunction().showMoreGame();
     } else if (name == "public_btn_next") {
         KDAudioPlayer::getInstance()->playEffect("ui/button_next.mp3");
-        RenderTexture* canvas = RenderTexture::create(static_cast<int>(SCREEN_SIZE.width),
-                                                      static_cast<int>(SCREEN_SIZE.height));
+        RenderTexture* canvas =
+            RenderTexture::create(static_cast<int>(SCREEN_SIZE.width), static_cast<int>(SCREEN_SIZE.height));
         if (!canvas || !m_pPalm) return;
         // Drawn now, so the picture is complete before the next screen takes it.
         canvas->drawNow({m_pPalm});
@@ -652,8 +657,8 @@ int GameLayer::getJewellery(const std::string& category) const {
 
 void GameLayer::recordJewellery(int ringBefore, int braceletBefore) {
     if (!m_pHistory || (ringBefore == m_iRing && braceletBefore == m_iBracelet)) return;
-    m_pHistory->pushHand(std::make_unique<FunctionStep>(
-        [this, ring = ringBefore, bracelet = braceletBefore]() mutable {
+    m_pHistory->pushHand(
+        std::make_unique<FunctionStep>([this, ring = ringBefore, bracelet = braceletBefore]() mutable {
             const int nowRing = m_iRing, nowBracelet = m_iBracelet;
             putOnJewellery("ring", ring);
             putOnJewellery("bracelet", bracelet);

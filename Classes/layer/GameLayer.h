@@ -134,21 +134,21 @@ protected:
     SingleFingerBase* m_pWorkspace = nullptr;       // child, z 100
     stage::RefPtr<WholeControSlider> m_pSlider;     // a child only while shown
     std::map<int, stage::RefPtr<ToeTipNode>> m_mapTips;
-    stage::Node* m_pTipsLayer = nullptr;            // child, z 100
+    stage::Node* m_pTipsLayer = nullptr;  // child, z 100
     bool m_bLengthChosen = false;
     bool m_bShapePanelHidden = false;
     stage::ui::Widget* m_pDecorateWidget = nullptr;
-    stage::Node* m_pDecorateLayer = nullptr;        // child, z 200
+    stage::Node* m_pDecorateLayer = nullptr;  // child, z 200
     stage::RefPtr<DecoSelectLayer> m_pDecoPanel;
-    FoldMenu* m_pFoldMenu = nullptr;                // child, z 200
-    std::unique_ptr<MakeoverHistory> m_pHistory;   // refers to the workspace; destroyed first
-    UndoRedoButtons* m_pUndoButtons = nullptr;      // child, z 200
-    bool m_bChoosingShape = false;                  // a shape tap also resets the length
+    FoldMenu* m_pFoldMenu = nullptr;              // child, z 200
+    std::unique_ptr<MakeoverHistory> m_pHistory;  // refers to the workspace; destroyed first
+    UndoRedoButtons* m_pUndoButtons = nullptr;    // child, z 200
+    bool m_bChoosingShape = false;                // a shape tap also resets the length
     int m_iRing = 0;
     int m_iBracelet = 0;
-    uint64_t m_uSavedChanges = 0;   // history changes already saved
-    float m_fUnsavedFor = 0;        // seconds since the first change not yet saved
-    bool m_bDiscarded = false;      // reset: this makeover is not to be saved any more
+    uint64_t m_uSavedChanges = 0;         // history changes already saved
+    float m_fUnsavedFor = 0;              // seconds since the first change not yet saved
+    bool m_bDiscarded = false;            // reset: this makeover is not to be saved any more
     stage::OwnTouchListener m_tapShield;  // registered while running
     stage::OwnTouchListener m_deskTap;    // registered while running
 };

@@ -1,9 +1,9 @@
 #include "layer/GrownUpsLayer.h"
 
-#include "Depends/extend/KDAudioPlayer.h"
-#include "Depends/extend/KDSoundMix.h"
 #include "AlbumFolder.h"
 #include "CFSystemFunction.h"
+#include "Depends/extend/KDAudioPlayer.h"
+#include "Depends/extend/KDSoundMix.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/PictureButton.h"
 #include "layer/GalleryLayer.h"
@@ -72,7 +72,8 @@ void GrownUpsLayer::buildGate() {
     addChild(m_pGate, 100);
 }
 
-ui::Text* GrownUpsLayer::text(const std::string& s, float size, const Vec2& at, float width, int hAlign, int lines) {
+ui::Text* GrownUpsLayer::text(const std::string& s, float size, const Vec2& at, float width, int hAlign,
+                              int lines) {
     ui::Text* t = ui::Text::create(s, kFont, size);
     if (!t) return nullptr;
     t->setTextColor(kInk);
@@ -120,8 +121,10 @@ void GrownUpsLayer::buildCorner() {
             } else {
                 KDSoundMix::setVolume(row.group, v, final);
                 // Let the grown-up hear the new level.
-                if (final) KDAudioPlayer::getInstance()->playEffect(
-                    row.group == KDSoundMix::Group::Voices ? "update_v11/Choose a nail.mp3" : "ui/button_common1.mp3");
+                if (final)
+                    KDAudioPlayer::getInstance()->playEffect(row.group == KDSoundMix::Group::Voices
+                                                                 ? "update_v11/Choose a nail.mp3"
+                                                                 : "ui/button_common1.mp3");
             }
         });
         if (!slider) continue;
@@ -133,7 +136,8 @@ void GrownUpsLayer::buildCorner() {
 
     const float calmY = top - 40 - kRowHeight * 4;
     text("Calm mode", 30, Vec2(left + 10, calmY + 14), 300, 0);
-    if (ui::Text* note = text("No star burst, softer effects, no spoken prompts", 20, Vec2(left + 10, calmY - 30), 380, 0, 2))
+    if (ui::Text* note = text("No star burst, softer effects, no spoken prompts", 20,
+                              Vec2(left + 10, calmY - 30), 380, 0, 2))
         note->setTextColor(kSoftInk);
     m_pCalm = ui::CheckBox::create(kSwitchOff, kSwitchOn);
     if (m_pCalm) {
@@ -172,7 +176,8 @@ void GrownUpsLayer::refreshPhotoText() {
     const std::string folder = system.getAlbumFolder(GalleryLayer::kAlbumName);
     const size_t count = album::listPhotos(folder).size();
     const std::string where = folder.empty() ? "nowhere (no picture storage)" : folder;
-    m_pPhotoText->setString(std::to_string(count) + (count == 1 ? " photo, saved in " : " photos, saved in ") + where);
+    m_pPhotoText->setString(std::to_string(count) +
+                            (count == 1 ? " photo, saved in " : " photos, saved in ") + where);
 }
 
 void GrownUpsLayer::showCorner() {

@@ -43,8 +43,8 @@ protected:
                           int lines = 1);
 
     stage::Size m_screen;
-    HoldGate* m_pGate = nullptr;           // child
-    stage::Node* m_pCorner = nullptr;      // child, shown once the gate is open
+    HoldGate* m_pGate = nullptr;       // child
+    stage::Node* m_pCorner = nullptr;  // child, shown once the gate is open
     VolumeSlider* m_pSliders[3] = {nullptr, nullptr, nullptr};
     stage::ui::CheckBox* m_pCalm = nullptr;
     stage::ui::Text* m_pPhotoText = nullptr;

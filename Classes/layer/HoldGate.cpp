@@ -44,8 +44,9 @@ bool HoldGate::init() {
         addChild(button, 2);
         m_pButton = button;
         // A gentle pulse says "touch me".
-        button->runAction(RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(0.9f, 1.04f)),
-                                                                 EaseSineOut::create(ScaleTo::create(0.9f, 1.0f)))));
+        button->runAction(
+            RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(0.9f, 1.04f)),
+                                                   EaseSineOut::create(ScaleTo::create(0.9f, 1.0f)))));
     }
 
     auto* listener = EventListenerTouchOneByOne::create();

@@ -2,8 +2,8 @@
 
 #include "Depends/extend/KDAdBridge.h"
 #include "Depends/extend/KDAudioPlayer.h"
-#include "framework/DisplayMetrics.h"
 #include "Depends/extend/KDDialog.h"
+#include "framework/DisplayMetrics.h"
 #include "layer/GalleryLayer.h"
 #include "layer/GameLayer.h"
 #include "layer/MakeoverStore.h"
@@ -41,7 +41,8 @@ bool HomeLayer::init() {
     bindButton(kGalleryButton, kHomeTagGallery);
     m_pBackground = Sprite::create("bg/bg_home.jpg");
     if (m_pBackground) {
-        m_pBackground->setPosition(Vec2(pavoFramework::SCREEN_SIZE.width / 2, pavoFramework::SCREEN_SIZE.height / 2));
+        m_pBackground->setPosition(
+            Vec2(pavoFramework::SCREEN_SIZE.width / 2, pavoFramework::SCREEN_SIZE.height / 2));
         addChild(m_pBackground, 0);
     }
     m_pNewButton = ui::Button::create(kNewPicture);
@@ -51,7 +52,8 @@ bool HomeLayer::init() {
         // Beside the play button, lower and smaller: play stays the obvious thing to press.
         m_pNewButton->setPositionType(ui::Widget::PositionType::PERCENT);
         m_pNewButton->setPositionPercent(Vec2(0.8f, 0.36f));
-        m_pNewButton->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) { onUIButtonClicked(sender, type); });
+        m_pNewButton->addTouchEventListener(
+            [this](Ref* sender, ui::TouchEventType type) { onUIButtonClicked(sender, type); });
         m_pStudioRoot->addChild(m_pNewButton);
     }
     return true;
@@ -110,8 +112,9 @@ void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {
     case kNewTag:
         KDAudioPlayer::getInstance()->playEffect("ui/button_common1.mp3");
         if (!getChildByName(kNewDialog)) {
-            if (kids::KDDialog* dialog = kids::KDDialog::show(this, "Are you sure you want to reset and start over? ",
-                                                               "Yes", "Cancel", kExitDialogZOrder)) {
+            if (kids::KDDialog* dialog =
+                    kids::KDDialog::show(this, "Are you sure you want to reset and start over? ", "Yes",
+                                         "Cancel", kExitDialogZOrder)) {
                 dialog->setName(kNewDialog);
                 dialog->setDelegate(this);
             }

@@ -50,8 +50,8 @@ void Loadinglayer::initData() {
     playAnim(2, 8, 15, CFVec2(66, 446, false, true), "loading/left.png", kLeftPaw, 0.08f);
 }
 
-void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& position,
-                            const char* sheet, int index, float secondsPerFrame) {
+void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& position, const char* sheet,
+                            int index, float secondsPerFrame) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(sheet);
     Sprite* holder = Sprite::create("loading/transparent.png");
     if (!holder) holder = Sprite::create();
@@ -73,9 +73,9 @@ void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& p
     }
 
     // Without frames (a missing sheet) the chain still runs on time, so the game goes on.
-    FiniteTimeAction* play = frames.empty()
-                                 ? static_cast<FiniteTimeAction*>(DelayTime::create(frameCount * secondsPerFrame))
-                                 : Animate::create(Animation::create(frames, secondsPerFrame, 1));
+    FiniteTimeAction* play =
+        frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(frameCount * secondsPerFrame))
+                       : Animate::create(Animation::create(frames, secondsPerFrame, 1));
     holder->runAction(Sequence::create(play, CallFunc::create([this, index] { animEnded(index); })));
 }
 

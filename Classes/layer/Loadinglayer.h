@@ -17,8 +17,8 @@ public:
     static Loadinglayer* create();
     bool init() override;
     void initData();
-    void playAnim(int rows, int columns, int frameCount, const stage::Vec2& position,
-                  const char* sheet, int index, float secondsPerFrame);
+    void playAnim(int rows, int columns, int frameCount, const stage::Vec2& position, const char* sheet,
+                  int index, float secondsPerFrame);
     // An empty hook, kept for the animation chain's interface; the chain uses animEnded.
     void animCallback(stage::Node* node, void* userData);
     void onPositiveClicked(stage::Node* dialog) override;

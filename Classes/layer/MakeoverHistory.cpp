@@ -98,7 +98,9 @@ MakeoverHistory::~MakeoverHistory() {
     }
 }
 
-NailNode* MakeoverHistory::nail(int finger) const { return m_pWorkspace ? m_pWorkspace->getNail(finger) : nullptr; }
+NailNode* MakeoverHistory::nail(int finger) const {
+    return m_pWorkspace ? m_pWorkspace->getNail(finger) : nullptr;
+}
 
 int MakeoverHistory::fingerOf(const NailNode* n) const {
     for (int f = kFirstFinger; f <= kLastFinger; ++f) {
@@ -210,7 +212,8 @@ void MakeoverHistory::strokeEnded(NailNode* n) {
     const PixelRect rect{left, bottom, right - left, top - bottom};
     CanvasRegion before = CanvasRegion::copy(m_pStrokeCopy.get(), rect);
     if (!before.valid()) return;
-    push(nailStack(fingerOf(n)), std::make_unique<NailStep>(n, NailSnapshot::fromPolishRegion(std::move(before))));
+    push(nailStack(fingerOf(n)),
+         std::make_unique<NailStep>(n, NailSnapshot::fromPolishRegion(std::move(before))));
 }
 
 void MakeoverHistory::gestureBegan() {

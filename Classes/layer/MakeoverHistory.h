@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
-#include "stage/base/ref_ptr.h"
 #include "layer/DecoState.h"
 #include "layer/UndoStack.h"
+#include "stage/base/ref_ptr.h"
 
 namespace stage {
 class EventListenerTouchOneByOne;

@@ -28,9 +28,12 @@ bool nestingAtMost(const std::string& text, int limit) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -92,7 +95,8 @@ bool readCanvas(const std::string& path, int width, int height, std::vector<uint
     }
     if (image->getWidth() != width || image->getHeight() != height) {
         why = "picture " + path + " is " + std::to_string(image->getWidth()) + "x" +
-              std::to_string(image->getHeight()) + ", not " + std::to_string(width) + "x" + std::to_string(height);
+              std::to_string(image->getHeight()) + ", not " + std::to_string(width) + "x" +
+              std::to_string(height);
         return false;
     }
     image->premultiplyAlpha();
@@ -138,8 +142,13 @@ std::string makeoverJson(const SavedMakeover& m) {
     for (int i = 0; i < SavedMakeover::kNails; ++i) {
         json decos = json::array();
         for (const SavedDeco& d : m.nails[size_t(i)].decos) {
-            decos.push_back({{"picture", d.picture}, {"x", d.x}, {"y", d.y}, {"rotation", d.rotation},
-                             {"scaleX", d.scaleX}, {"scaleY", d.scaleY}, {"z", d.zOrder}});
+            decos.push_back({{"picture", d.picture},
+                             {"x", d.x},
+                             {"y", d.y},
+                             {"rotation", d.rotation},
+                             {"scaleX", d.scaleX},
+                             {"scaleY", d.scaleY},
+                             {"z", d.zOrder}});
         }
         nails.push_back({{"finger", i + 1},
                          {"polish", MakeoverFiles::polishName(i + 1)},
@@ -159,8 +168,8 @@ std::string makeoverJson(const SavedMakeover& m) {
     return root.dump(1);
 }
 
-bool encodeMakeoverFiles(const SavedMakeover& m, const std::string& text, std::vector<stage::FolderFile>& files,
-                         std::string& error) {
+bool encodeMakeoverFiles(const SavedMakeover& m, const std::string& text,
+                         std::vector<stage::FolderFile>& files, std::string& error) {
     files.clear();
     for (int i = 0; i < SavedMakeover::kNails; ++i) {
         std::string polish, sticker;
@@ -247,7 +256,8 @@ bool readMakeover(const std::string& folder, int width, int height, SavedMakeove
         }
         // The pictures have fixed names; names in the JSON are only for people reading it.
         if (!readCanvas(folder + "/" + MakeoverFiles::polishName(i + 1), width, height, saved.polish, why) ||
-            !readCanvas(folder + "/" + MakeoverFiles::stickerName(i + 1), width, height, saved.sticker, why)) {
+            !readCanvas(folder + "/" + MakeoverFiles::stickerName(i + 1), width, height, saved.sticker,
+                        why)) {
             return false;
         }
     }

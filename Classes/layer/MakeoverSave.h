@@ -37,21 +37,21 @@ struct SavedMakeover {
     int width = 0, height = 0;  // canvas size in pixels
     int shape = 0, length = 0;
     bool lengthChosen = false;
-    std::string view = "hand";  // "hand", "closeup" or "decorate"
-    int ring = 0, bracelet = 0; // panel positions, 0: none
+    std::string view = "hand";   // "hand", "closeup" or "decorate"
+    int ring = 0, bracelet = 0;  // panel positions, 0: none
     std::array<SavedNail, kNails> nails;
 };
 
 namespace MakeoverFiles {
 constexpr const char* kJson = "makeover.json";
-std::string polishName(int finger);   // "nail1_polish.png" for finger 1
+std::string polishName(int finger);  // "nail1_polish.png" for finger 1
 std::string stickerName(int finger);
 }  // namespace MakeoverFiles
 
 std::string makeoverJson(const SavedMakeover& m);
 // The folder's files; safe on any thread. False (with the reason) when a picture cannot be
 // encoded.
-bool encodeMakeoverFiles(const SavedMakeover& m, const std::string& json, std::vector<stage::FolderFile>& files,
-                         std::string& error);
+bool encodeMakeoverFiles(const SavedMakeover& m, const std::string& json,
+                         std::vector<stage::FolderFile>& files, std::string& error);
 // Reads and checks a saved folder for canvases of width x height. False with the reason.
 bool readMakeover(const std::string& folder, int width, int height, SavedMakeover& out, std::string& why);

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "stage/os/file_utils.h"
 #include "stage/base/log.h"
+#include "stage/os/file_utils.h"
 
 struct MakeoverStore::Job {
     std::string folder;
@@ -49,7 +49,9 @@ MakeoverStore::~MakeoverStore() {
     m_thread.join();
 }
 
-std::string MakeoverStore::folder() const { return stage::FileUtils::getInstance()->getWritablePath() + "makeover"; }
+std::string MakeoverStore::folder() const {
+    return stage::FileUtils::getInstance()->getWritablePath() + "makeover";
+}
 
 void MakeoverStore::submit(std::unique_ptr<Job> job) {
     if (!m_thread.joinable()) {
@@ -104,11 +106,13 @@ bool MakeoverStore::load(int width, int height, SavedMakeover& out) {
                              .count();
     std::string aside;
     if (stage::moveFolderAside(dir, ".broken-" + std::to_string(ms), aside)) {
-        stage::log("MakeoverStore: the saved makeover cannot be used (%s); moved aside to %s, starting a new one",
-                   why.c_str(), aside.c_str());
+        stage::log(
+            "MakeoverStore: the saved makeover cannot be used (%s); moved aside to %s, starting a new one",
+            why.c_str(), aside.c_str());
     } else {
-        stage::log("MakeoverStore: the saved makeover cannot be used (%s) nor moved aside; starting a new one",
-                   why.c_str());
+        stage::log(
+            "MakeoverStore: the saved makeover cannot be used (%s) nor moved aside; starting a new one",
+            why.c_str());
     }
     return false;
 }
@@ -127,7 +131,8 @@ void MakeoverStore::reportErrors() {
         std::lock_guard<std::mutex> lock(m_mutex);
         error.swap(m_strError);
     }
-    if (!error.empty()) stage::log("MakeoverStore: the makeover was not saved (%s); the last save is kept", error.c_str());
+    if (!error.empty())
+        stage::log("MakeoverStore: the makeover was not saved (%s); the last save is kept", error.c_str());
 }
 
 int MakeoverStore::savesWritten() const {
@@ -163,7 +168,8 @@ void MakeoverStore::write(const Job& job) {
         if (!ok) error = "cannot remove " + job.folder;
     } else {
         std::vector<stage::FolderFile> files;
-        ok = encodeMakeoverFiles(job.makeover, job.json, files, error) && stage::replaceFolder(job.folder, files, error);
+        ok = encodeMakeoverFiles(job.makeover, job.json, files, error) &&
+             stage::replaceFolder(job.folder, files, error);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!ok) m_strError = error;

@@ -1,9 +1,9 @@
 // Where the makeover in progress lives between runs: the folder "makeover" next to the settings
 // file. Saving copies the canvases on the main thread and hands plain buffers to one worker
 // thread, which encodes the pictures and replaces the folder (engine/platform/folder_swap.h),
-// so a save costs a frame only the read-back. (A build without threads writes inline.) Requests queue one deep: a newer save (or a
-// clear) replaces one that has not started. A save that fails is logged on the main thread.
-// A broken save found at load time is logged once and moved aside, never deleted.
+// so a save costs a frame only the read-back. (A build without threads writes inline.) Requests queue one
+// deep: a newer save (or a clear) replaces one that has not started. A save that fails is logged on the main
+// thread. A broken save found at load time is logged once and moved aside, never deleted.
 #pragma once
 
 #include <condition_variable>

@@ -27,12 +27,10 @@ const int kCopyActionTag = 0x4e43;
 const uint8_t kOpaqueAlpha = 128;
 
 // The bounds of a picture's opaque pixels with (0, 0) at its bottom-left, read once per file.
-Rect opaqueBounds(const std::string& file, const Size& whole)
-{
+Rect opaqueBounds(const std::string& file, const Size& whole) {
     static std::map<std::string, Rect> known;
     auto found = known.find(file);
-    if (found != known.end())
-        return found->second;
+    if (found != known.end()) return found->second;
     Rect bounds(Vec2::ZERO, whole);
     Image image;  // read here and dropped: nothing else holds it
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
@@ -41,8 +39,7 @@ Rect opaqueBounds(const std::string& file, const Size& whole)
         int left = w, right = -1, top = h, bottom = -1;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if ((image.pixelAt(x, y) & 0xFF) < kOpaqueAlpha)
-                    continue;
+                if ((image.pixelAt(x, y) & 0xFF) < kOpaqueAlpha) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -51,7 +48,8 @@ Rect opaqueBounds(const std::string& file, const Size& whole)
         }
         if (right >= left) {
             // Rows count from the top in the picture, from the bottom in the node.
-            bounds = Rect(float(left), float(h - 1 - bottom), float(right - left + 1), float(bottom - top + 1));
+            bounds =
+                Rect(float(left), float(h - 1 - bottom), float(right - left + 1), float(bottom - top + 1));
         } else {
             log("NailNode: %s has no opaque pixels; the whole picture counts as the nail", file.c_str());
         }
@@ -65,10 +63,8 @@ Rect opaqueBounds(const std::string& file, const Size& whole)
 // Where the n-th decoration on a nail lands, from the middle of the nail: the first in the
 // middle, the next ones along a widening spiral, so none lands exactly on another. The golden
 // angle never brings two of them onto the same ray.
-Vec2 landingOffset(size_t n, const Size& room)
-{
-    if (n == 0)
-        return Vec2::ZERO;
+Vec2 landingOffset(size_t n, const Size& room) {
+    if (n == 0) return Vec2::ZERO;
     const float kGoldenAngle = 2.39996323f;
     const float kStep = 24.0f;
     const float radius = std::min(kStep * std::sqrt(float(n)), 0.5f * std::min(room.width, room.height));
@@ -78,36 +74,27 @@ Vec2 landingOffset(size_t n, const Size& room)
 
 }  // namespace
 
-NailNode* NailNode::create(const std::string& nailFile)
-{
+NailNode* NailNode::create(const std::string& nailFile) {
     auto* nail = new NailNode();
     return stage::finishCreate(nail, nail->init(nailFile));
 }
 
-NailNode::~NailNode()
-{
+NailNode::~NailNode() {
     // A fade still running must not call back into a nail that is gone.
-    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
-        deco->stopAllActions();
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving) deco->stopAllActions();
 }
 
-Vec2 NailNode::centre() const
-{
-    return Vec2(getContentSize().width / 2, getContentSize().height / 2);
-}
+Vec2 NailNode::centre() const { return Vec2(getContentSize().width / 2, getContentSize().height / 2); }
 
-bool NailNode::init(const std::string& nailFile)
-{
-    if (!Layer::init())
-        return false;
+bool NailNode::init(const std::string& nailFile) {
+    if (!Layer::init()) return false;
     m_strShapeFile = nailFile;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(false);
 
     // Without its picture there is no nail to build (the texture cache has logged the name).
     Sprite* nail = Sprite::create(nailFile);
-    if (!nail)
-        return false;
+    if (!nail) return false;
     const Size size = nail->getContentSize();
     setContentSize(size);
     m_nailBounds = opaqueBounds(nailFile, size);
@@ -118,8 +105,7 @@ bool NailNode::init(const std::string& nailFile)
 
     m_pPolishNode = ScrribbleTouchShapeNode::create(size);
     m_pStickerNode = ScrribbleTouchShapeNode::create(size);
-    if (!m_pPolishNode || !m_pStickerNode)
-        return false;
+    if (!m_pPolishNode || !m_pStickerNode) return false;
 
     m_pPolishNode->setPosition(centre());
     m_pPolishNode->useBrush(kPolishBrush, Scribble::kBrushPremultiplied, 1.0f);
@@ -136,15 +122,13 @@ bool NailNode::init(const std::string& nailFile)
     // Without its gloss picture the nail still works; an empty sprite keeps setHighLightFile
     // usable.
     m_pHighLight = Sprite::create(kFirstHighLight);
-    if (!m_pHighLight)
-        m_pHighLight = Sprite::create();
+    if (!m_pHighLight) m_pHighLight = Sprite::create();
     m_pHighLight->setPosition(centre());
     addChild(m_pHighLight, kZCanvas);
     return true;
 }
 
-void NailNode::setShapFile(const std::string& file)
-{
+void NailNode::setShapFile(const std::string& file) {
     m_strShapeFile = file;
     if (!m_pShapeOverlay) {
         m_pShapeOverlay = Sprite::create(file);
@@ -162,16 +146,14 @@ void NailNode::setShapFile(const std::string& file)
     refreshDropTargets();
 }
 
-Rect NailNode::getDropRect() const
-{
+Rect NailNode::getDropRect() const {
     // The nail is never turned in the workspace; its corners give the world rectangle.
     const Vec2 a = convertToWorldSpace(m_nailBounds.origin);
     const Vec2 b = convertToWorldSpace(Vec2(m_nailBounds.getMaxX(), m_nailBounds.getMaxY()));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
-void NailNode::refreshDropTargets()
-{
+void NailNode::refreshDropTargets() {
     const Rect drop = getDropRect();
     for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
         deco->removeAllTargetRects();
@@ -179,21 +161,16 @@ void NailNode::refreshDropTargets()
     }
 }
 
-void NailNode::setHighLightFile(const std::string& file)
-{
-    m_pHighLight->setTexture(file);
-}
+void NailNode::setHighLightFile(const std::string& file) { m_pHighLight->setTexture(file); }
 
-void NailNode::setPolishTarget(const std::string& file)
-{
+void NailNode::setPolishTarget(const std::string& file) {
     m_pPolishNode->addTarget(file);
     m_pPolishNode->useTarget(file);
     m_pPolishNode->enable();
     m_pStickerNode->disable();
 }
 
-void NailNode::setStickeTarget(const std::string& file)
-{
+void NailNode::setStickeTarget(const std::string& file) {
     Sprite* sticker = Sprite::create(file);
     Sprite* shape = Sprite::create(m_strShapeFile);
     if (!sticker || !shape) {
@@ -218,35 +195,29 @@ void NailNode::setStickeTarget(const std::string& file)
     m_pPolishNode->disable();
 }
 
-void NailNode::disable()
-{
+void NailNode::disable() {
     m_pPolishNode->disable();
     m_pStickerNode->disable();
 }
 
-void NailNode::reset()
-{
+void NailNode::reset() {
     m_pPolishNode->getCanvas()->clear(0, 0, 0, 0);
     m_pPolishNode->disable();
     m_pStickerNode->getCanvas()->clear(0, 0, 0, 0);
     m_pStickerNode->disable();
     for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
-        if (deco->getParent())
-            deco->removeFromParent();
+        if (deco->getParent()) deco->removeFromParent();
     }
     m_vDecoSprites.clear();
     for (const RefPtr<DecoSprite>& deco : m_vLeaving) {
         deco->stopAllActions();
-        if (deco->getParent())
-            deco->removeFromParent();
+        if (deco->getParent()) deco->removeFromParent();
     }
     m_vLeaving.clear();
 }
 
-void NailNode::addDecoSprite(DecoSprite* deco)
-{
-    if (!deco)
-        return;
+void NailNode::addDecoSprite(DecoSprite* deco) {
+    if (!deco) return;
     const Vec2 middle(m_nailBounds.getMidX(), m_nailBounds.getMidY());
     deco->setPosition(middle + landingOffset(m_vDecoSprites.size(), m_nailBounds.size));
     addChild(deco, kZDeco);
@@ -256,10 +227,8 @@ void NailNode::addDecoSprite(DecoSprite* deco)
     disable();
 }
 
-void NailNode::fadeOutDecoSprite(DecoSprite* deco)
-{
-    if (!deco)
-        return;
+void NailNode::fadeOutDecoSprite(DecoSprite* deco) {
+    if (!deco) return;
     RefPtr<DecoSprite> keep(deco);
     auto found = std::find_if(m_vDecoSprites.begin(), m_vDecoSprites.end(),
                               [deco](const RefPtr<DecoSprite>& d) { return d.get() == deco; });
@@ -271,78 +240,64 @@ void NailNode::fadeOutDecoSprite(DecoSprite* deco)
     m_vLeaving.push_back(keep);
     deco->setTouchable(false);
     deco->stopAllActions();
-    deco->runAction(Sequence::create(FadeOut::create(kFadeTime), CallFunc::create([this, deco] {
-                                         // Runs inside the decoration's own action.
-                                         deco->keepAliveUntilFrameEnd();
-                                         if (deco->getParent())
-                                             deco->removeFromParent();
-                                         m_vLeaving.erase(std::remove_if(m_vLeaving.begin(), m_vLeaving.end(),
-                                                                         [deco](const RefPtr<DecoSprite>& d) {
-                                                                             return d.get() == deco;
-                                                                         }),
-                                                          m_vLeaving.end());
-                                     })));
+    deco->runAction(Sequence::create(
+        FadeOut::create(kFadeTime), CallFunc::create([this, deco] {
+            // Runs inside the decoration's own action.
+            deco->keepAliveUntilFrameEnd();
+            if (deco->getParent()) deco->removeFromParent();
+            m_vLeaving.erase(std::remove_if(m_vLeaving.begin(), m_vLeaving.end(),
+                                            [deco](const RefPtr<DecoSprite>& d) { return d.get() == deco; }),
+                             m_vLeaving.end());
+        })));
 }
 
-void NailNode::removeDecoSprite(DecoSprite* deco)
-{
-    if (!deco)
-        return;
+void NailNode::removeDecoSprite(DecoSprite* deco) {
+    if (!deco) return;
     // This is called from inside the decoration's own touch report; the last reference is
     // handed to the frame's pool so that the report can return through a live object.
     deco->keepAliveUntilFrameEnd();
-    if (deco->getParent())
-        deco->removeFromParent();
+    if (deco->getParent()) deco->removeFromParent();
     auto found = std::find_if(m_vDecoSprites.begin(), m_vDecoSprites.end(),
                               [deco](const RefPtr<DecoSprite>& d) { return d.get() == deco; });
-    if (found != m_vDecoSprites.end())
-        m_vDecoSprites.erase(found);
+    if (found != m_vDecoSprites.end()) m_vDecoSprites.erase(found);
 }
 
 namespace {
-bool anyPaint(RenderTexture* canvas)
-{
+bool anyPaint(RenderTexture* canvas) {
     Image* image = canvas ? canvas->newImage(false) : nullptr;
-    if (!image)
-        return false;
+    if (!image) return false;
     bool found = false;
     const uint8_t* p = image->getData();
-    for (size_t i = 3; i < image->getDataLen() && !found; i += 4)
-        found = p[i] != 0;
+    for (size_t i = 3; i < image->getDataLen() && !found; i += 4) found = p[i] != 0;
     image->release();
     return found;
 }
 }  // namespace
 
-bool NailNode::hasWork() const
-{
-    if (!m_vDecoSprites.empty())
-        return true;
+bool NailNode::hasWork() const {
+    if (!m_vDecoSprites.empty()) return true;
     // Strokes and copies still queued land first.
     Director::getInstance()->getRenderer()->render();
     return anyPaint(m_pPolishNode->getCanvas()) || anyPaint(m_pStickerNode->getCanvas());
 }
 
-void NailNode::copyCanvases(NailNode* other)
-{
+void NailNode::copyCanvases(NailNode* other) {
     // Each source node is drawn with its own position, which is also where the destination
     // canvas sits in its nail, so the copy lands exactly on the destination canvas.
     other->m_pPolishNode->getCanvas()->drawNow({m_pPolishNode});
     other->m_pStickerNode->getCanvas()->drawNow({m_pStickerNode});
 }
 
-void NailNode::applyToOther(NailNode* other)
-{
-    if (!other || other == this)
-        return;
+void NailNode::applyToOther(NailNode* other) {
+    if (!other || other == this) return;
     other->reset();
 
     RefPtr<NailNode> keep(other);
     m_vPendingCopies.push_back(keep);
     Action* copy = Sequence::create(DelayTime::create(kCopyDelay), CallFunc::create([this, keep]() {
-                                        auto found = std::find(m_vPendingCopies.begin(), m_vPendingCopies.end(), keep);
-                                        if (found != m_vPendingCopies.end())
-                                            m_vPendingCopies.erase(found);
+                                        auto found =
+                                            std::find(m_vPendingCopies.begin(), m_vPendingCopies.end(), keep);
+                                        if (found != m_vPendingCopies.end()) m_vPendingCopies.erase(found);
                                         copyCanvases(keep.get());
                                     }));
     copy->setTag(kCopyActionTag);
@@ -350,11 +305,9 @@ void NailNode::applyToOther(NailNode* other)
 
     for (const RefPtr<DecoSprite>& deco : m_vDecoSprites) {
         // A copy takes its drop target from the nail the original lies on.
-        if (!deco->getParent())
-            continue;
+        if (!deco->getParent()) continue;
         DecoSprite* copy = deco->copy();
-        if (!copy)
-            continue;
+        if (!copy) continue;
         copy->initHandler(other);
         other->m_vDecoSprites.emplace_back(copy);
         other->addChild(copy, kZDeco);
@@ -362,59 +315,46 @@ void NailNode::applyToOther(NailNode* other)
     other->refreshDropTargets();
 }
 
-void NailNode::finishPendingCopies()
-{
-    if (m_vPendingCopies.empty())
-        return;
+void NailNode::finishPendingCopies() {
+    if (m_vPendingCopies.empty()) return;
     stopAllActionsByTag(kCopyActionTag);
     const std::vector<RefPtr<NailNode>> pending = std::move(m_vPendingCopies);
     m_vPendingCopies.clear();
-    for (const RefPtr<NailNode>& other : pending)
-        copyCanvases(other.get());
+    for (const RefPtr<NailNode>& other : pending) copyCanvases(other.get());
 }
 
-void NailNode::renderInto(RenderTexture* canvas, Sprite* background)
-{
+void NailNode::renderInto(RenderTexture* canvas, Sprite* background) {
     const Vec2 position = getPosition();
     const bool visible = isVisible();
     setPosition(centre());
     setVisible(true);
     // A decoration that is fading away is gone already as far as the design is concerned.
-    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
-        deco->setVisible(false);
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving) deco->setVisible(false);
 
     canvas->drawNow({background, this});
 
     setPosition(position);
     setVisible(visible);
-    for (const RefPtr<DecoSprite>& deco : m_vLeaving)
-        deco->setVisible(true);
+    for (const RefPtr<DecoSprite>& deco : m_vLeaving) deco->setVisible(true);
     canvas->getTexture()->setAntiAliasTexParameters();
 }
 
-RenderTexture* NailNode::copyShowTexture()
-{
+RenderTexture* NailNode::copyShowTexture() {
     // Pending dabs, wipes and copies land first.
     Director::getInstance()->getRenderer()->render();
-    RenderTexture* canvas =
-        RenderTexture::create(int(getContentSize().width), int(getContentSize().height));
-    if (!canvas)
-        return nullptr;
+    RenderTexture* canvas = RenderTexture::create(int(getContentSize().width), int(getContentSize().height));
+    if (!canvas) return nullptr;
     canvas->clear(0, 0, 0, 0);
     renderInto(canvas, nullptr);
     return canvas;
 }
 
-Texture2D* NailNode::getShowTexture()
-{
-    RenderTexture* canvas =
-        RenderTexture::create(int(getContentSize().width), int(getContentSize().height));
-    if (!canvas)
-        return nullptr;
+Texture2D* NailNode::getShowTexture() {
+    RenderTexture* canvas = RenderTexture::create(int(getContentSize().width), int(getContentSize().height));
+    if (!canvas) return nullptr;
     canvas->clear(1, 0, 0, 0.5f);
     Sprite* background = Sprite::create(kShowBackground);
-    if (background)
-        background->setPosition(centre());
+    if (background) background->setPosition(centre());
     renderInto(canvas, background);
     return canvas->getTexture();
 }

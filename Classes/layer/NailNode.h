@@ -89,6 +89,6 @@ private:
     std::string m_strShapeFile;
     std::vector<stage::RefPtr<DecoSprite>> m_vDecoSprites;
     std::vector<stage::RefPtr<NailNode>> m_vPendingCopies;  // applyToOther targets still waiting
-    std::vector<stage::RefPtr<DecoSprite>> m_vLeaving;  // fading out, no longer on the nail
+    std::vector<stage::RefPtr<DecoSprite>> m_vLeaving;      // fading out, no longer on the nail
     stage::Rect m_nailBounds;
 };

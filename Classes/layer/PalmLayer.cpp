@@ -13,11 +13,8 @@ struct NailPlace {
 
 // Where each finger's nail lies on the hand picture, indexed by finger id - 1.
 const NailPlace kNailPlaces[] = {
-    {86.0f, 392.63f, -57.0f, 0.19f},
-    {201.71f, 679.97f, -9.0f, 0.19f},
-    {318.0f, 719.0f, 0.0f, 0.19f},
-    {411.62f, 694.8f, 4.0f, 0.18f},
-    {532.08f, 579.59f, 22.0f, 0.14f},
+    {86.0f, 392.63f, -57.0f, 0.19f}, {201.71f, 679.97f, -9.0f, 0.19f}, {318.0f, 719.0f, 0.0f, 0.19f},
+    {411.62f, 694.8f, 4.0f, 0.18f},  {532.08f, 579.59f, 22.0f, 0.14f},
 };
 
 }  // namespace
@@ -57,7 +54,8 @@ stage::MenuItemSprite* PalmLayer::getNailByType(int finger) {
     // and lets appNailToPalm give it a picture later.
     if (!picture) picture = stage::Sprite::create();
     // No pressed picture: the normal one is shown while pressed.
-    return stage::MenuItemSprite::create(picture, nullptr, [this](stage::Ref* sender) { menuCallback(sender); });
+    return stage::MenuItemSprite::create(picture, nullptr,
+                                         [this](stage::Ref* sender) { menuCallback(sender); });
 }
 
 void PalmLayer::initNailStatusByType(int finger, stage::Node* node) {
@@ -89,7 +87,8 @@ void PalmLayer::appNailToPalm(stage::RenderTexture* canvas, int finger) {
         picture->setFlippedY(true);
     }
     const stage::Size shown = picture->getContentSize();
-    if (shown.width > 0 && shown.height > 0) picture->setScale(full.width / shown.width, full.height / shown.height);
+    if (shown.width > 0 && shown.height > 0)
+        picture->setScale(full.width / shown.width, full.height / shown.height);
 }
 
 void PalmLayer::menuCallback(stage::Ref* sender) {

@@ -102,8 +102,8 @@ void PhotoLoader::setCacheFolder(const std::string& folder) {
     chosenCacheFolder() = f;
 }
 
-PhotoLoader::PhotoLoader(const std::string& albumFolder, const std::string& cacheFolder, int thumbW, int thumbH,
-                         int fullW, int fullH)
+PhotoLoader::PhotoLoader(const std::string& albumFolder, const std::string& cacheFolder, int thumbW,
+                         int thumbH, int fullW, int fullH)
     : m_albumFolder(albumFolder),
       m_cacheFolder(cacheFolder),
       m_thumbW(std::max(1, thumbW)),
@@ -225,7 +225,8 @@ PhotoLoader::Result PhotoLoader::work(const Request& request) const {
     result.kind = Kind::Full;
     std::vector<uint8_t> bytes;
     stage::Image image;
-    if (!album::readPhoto(m_albumFolder, request.photo.name, kMaxPhotoBytes, bytes, result.error)) return result;
+    if (!album::readPhoto(m_albumFolder, request.photo.name, kMaxPhotoBytes, bytes, result.error))
+        return result;
     if (!decode(bytes, m_fullW, m_fullH, image, result.error)) return result;
     result.width = image.getWidth();
     result.height = image.getHeight();
@@ -245,8 +246,8 @@ PhotoLoader::Result PhotoLoader::makeThumbnail(const album::Photo& photo) const 
 
     // A kept thumbnail, if it decodes and has a thumbnail's size; otherwise it is made again.
     if (!entry.empty() && album::readPlainFile(entry, kMaxPhotoBytes, bytes, ignored) &&
-        decode(bytes, 0, 0, image, ignored) &&
-        image.getWidth() <= m_thumbW && image.getHeight() <= m_thumbH) {
+        decode(bytes, 0, 0, image, ignored) && image.getWidth() <= m_thumbW &&
+        image.getHeight() <= m_thumbH) {
         result.width = image.getWidth();
         result.height = image.getHeight();
         result.rgba.assign(image.getData(), image.getData() + image.getDataLen());
@@ -296,8 +297,9 @@ void PhotoLoader::prune(const std::vector<album::Photo>& keep) const {
         std::string stem;
         // Only our own entries (and our own temporary files) are ever removed.
         if (!isEntryName(name, stem) || wanted.count(name)) continue;
-        struct stat st{};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) stale.push_back(name);
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            stale.push_back(name);
     }
     for (const std::string& name : stale) ::unlinkat(fd, name.c_str(), 0);
     ::closedir(dir);

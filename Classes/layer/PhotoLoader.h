@@ -36,9 +36,9 @@ public:
         Kind kind = Kind::Thumbnail;
         bool ok = false;
         bool fromCache = false;
-        std::string error;           // why it failed (ok == false)
-        std::string cacheError;      // the thumbnail is fine but could not be kept (ok == true)
-        std::vector<uint8_t> rgba;   // opaque pixels, top row first
+        std::string error;          // why it failed (ok == false)
+        std::string cacheError;     // the thumbnail is fine but could not be kept (ok == true)
+        std::vector<uint8_t> rgba;  // opaque pixels, top row first
         int width = 0, height = 0;
     };
 

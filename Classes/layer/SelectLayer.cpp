@@ -1,8 +1,8 @@
 #include "layer/SelectLayer.h"
 
 #include "Depends/extend/KDRefValue.h"
-#include "stage/scene/actions.h"
 #include "layer/ItemCatalogue.h"
+#include "stage/scene/actions.h"
 #include "stage/scene/sprite.h"
 #include "stage/ui/menu.h"
 
@@ -13,8 +13,8 @@ SelectLayer* SelectLayer::create(const stage::Size& size) {
 
 bool SelectLayer::initWithSize(const stage::Size& size) {
     if (!buildGrid(size, stage::ScrollView::Direction::HORIZONTAL)) return false;
-    m_pGridView->setBtnSelectedCall(
-        [this](const std::vector<stage::MenuItem*>& items, stage::MenuItem* item) { onBtnSelected(items, item); });
+    m_pGridView->setBtnSelectedCall([this](const std::vector<stage::MenuItem*>& items,
+                                           stage::MenuItem* item) { onBtnSelected(items, item); });
     return true;
 }
 

@@ -42,9 +42,10 @@ void SelectLayerBase::setDragCallback(const DragCallback& callback) {
         m_pGridView->setItemDragCall(nullptr);
         return;
     }
-    m_pGridView->setItemDragCall([this, callback](kids::KDGridView::DragPhase phase, int index, const stage::Vec2& at) {
-        callback(m_pAdapter->getTypeName(), index, phase, at);
-    });
+    m_pGridView->setItemDragCall(
+        [this, callback](kids::KDGridView::DragPhase phase, int index, const stage::Vec2& at) {
+            callback(m_pAdapter->getTypeName(), index, phase, at);
+        });
 }
 
 void SelectLayerBase::refreshData(const std::vector<stage::Sprite*>& icons) {

@@ -48,7 +48,7 @@ protected:
     // panel's origin, and the item-click report. Returns false when the grid cannot be built.
     bool buildGrid(const stage::Size& size, stage::ScrollView::Direction direction);
 
-    kids::KDGridView* m_pGridView = nullptr;    // child at z-order 1
+    kids::KDGridView* m_pGridView = nullptr;      // child at z-order 1
     kids::ItemIconAdapter* m_pAdapter = nullptr;  // held by the grid
     float m_fLeftMargin;
     float m_fTopMargin;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "CFSystemFunction.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDSoundMix.h"
-#include "CFSystemFunction.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/GalleryLayer.h"
 
@@ -141,20 +141,22 @@ void ShareLayer::savePhoto() {
         return;
     }
     CFSystemFunction system;
-    system.saveToAlbum(picture, [this](bool success) { onSaved(success); }, kAlbumName);
+    system.saveToAlbum(
+        picture, [this](bool success) { onSaved(success); }, kAlbumName);
     picture->release();
 }
 
 void ShareLayer::onSaved(bool success) {
     m_bReady = true;
-    if (ui::Widget* gallery = getUIChildByName("share_btn_gallery"); success && gallery && !gallery->isVisible()) {
+    if (ui::Widget* gallery = getUIChildByName("share_btn_gallery");
+        success && gallery && !gallery->isVisible()) {
         gallery->setVisible(true);
         gallery->setScale(0);
         gallery->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
     }
-    const char* message = success
-        ? "Your image was saved to your Camera Roll! "
-        : "This app does not have access to your photos.You can enable access in Privacy Setting!";
+    const char* message =
+        success ? "Your image was saved to your Camera Roll! "
+                : "This app does not have access to your photos.You can enable access in Privacy Setting!";
     kids::KDDialog* dialog = kids::KDDialog::show(this, message, "OK", "", kSaveDialogZOrder);
     if (dialog) {
         dialog->setName("saveImage");

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
+#include "CFSystemFunction.h"
 #include "Depends/extend/KDAudioPlayer.h"
 #include "Depends/extend/KDRefValue.h"
-#include "CFSystemFunction.h"
-#include "stage/scene/actions.h"
-#include "stage/base/log.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/PlatformPages.h"
 #include "layer/DecoEditor.h"
@@ -18,6 +16,8 @@
 #include "layer/NailSnapshot.h"
 #include "layer/SelectLayer.h"
 #include "layer/UIRotateScrollPan.h"
+#include "stage/base/log.h"
+#include "stage/scene/actions.h"
 #include "stage/scene/render_texture.h"
 #include "stage/scene/sprite.h"
 #include "stage/ui/layout_reader.h"
@@ -148,10 +148,9 @@ bool SingleFingerBase::init() {
     m_pItemPanel->m_fSelectCallback = [this](const std::string& category, int position) {
         onItemClick(category, position);
     };
-    m_pItemPanel->setDragCallback([this](const std::string& category, int position,
-                                         kids::KDGridView::DragPhase phase, const Vec2& location) {
-        onItemDrag(category, position, phase, location);
-    });
+    m_pItemPanel->setDragCallback(
+        [this](const std::string& category, int position, kids::KDGridView::DragPhase phase,
+               const Vec2& location) { onItemDrag(category, position, phase, location); });
 
     m_pPanHolder = spriteOrEmpty(kPanHolder);
     m_pPanHolder->setPosition(panInPlace());
@@ -170,7 +169,8 @@ void SingleFingerBase::onEnter() {
     auto* listener = m_nailTouch.create(false);
     listener->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
         NailNode* nail = currentNail();
-        if (isVisibleInTree() && nail && isInNoCategory() && nail->getDropRect().containsPoint(touch->getLocation()))
+        if (isVisibleInTree() && nail && isInNoCategory() &&
+            nail->getDropRect().containsPoint(touch->getLocation()))
             askForACategory();
         return false;
     };
@@ -192,8 +192,8 @@ void SingleFingerBase::askForACategory() {
         if (!button) continue;
         button->stopActionByTag(kBounceTag);
         button->setScale(1.0f);
-        stage::Action* bounce = stage::Sequence::create(stage::ScaleTo::create(0.12f, 1.2f),
-                                                        stage::ScaleTo::create(0.15f, 1.0f));
+        stage::Action* bounce =
+            stage::Sequence::create(stage::ScaleTo::create(0.12f, 1.2f), stage::ScaleTo::create(0.15f, 1.0f));
         bounce->setTag(kBounceTag);
         button->runAction(bounce);
     }
@@ -387,14 +387,15 @@ void SingleFingerBase::resetRotateScrollPan() {
     // Every slide-in starts the wheel again at entry 0, matching the polish targets with
     // index 0 that the polish buttons set.
     m_pPanHolder->removeChildByTag(kPanTag, true);
-    UIRotateScrollPan* pan = UIRotateScrollPan::create(kPanEntries, kPanRadius, kPanStep, 0,
-                                                       ItemCatalogue::kColorCount - 1);
+    UIRotateScrollPan* pan =
+        UIRotateScrollPan::create(kPanEntries, kPanRadius, kPanStep, 0, ItemCatalogue::kColorCount - 1);
     if (!pan) return;
     const stage::Size holder = m_pPanHolder->getContentSize();
     pan->setPosition(Vec2(holder.width / 2, holder.height / 2));
     pan->setMarkerDegree(0);
     pan->setTag(kPanTag);
-    pan->setRotateEventCallBack([this](stage::Ref* sender, int index) { PanRotateChangeCallback(sender, index); });
+    pan->setRotateEventCallBack(
+        [this](stage::Ref* sender, int index) { PanRotateChangeCallback(sender, index); });
     pan->setSettleEventCallBack([this](stage::Ref*, int index) { usePanColour(index); });
     // The whole drawn dial turns the wheel, not only the ring of colours.
     pan->setTouchRadius(kPanTouchRadius);
@@ -434,7 +435,8 @@ void SingleFingerBase::onItemClick(const std::string& category, int position) {
     if (category == ItemCatalogue::kSticker) {
         auto* page = dynamic_cast<kids::KDInteger*>(m_pItemPanel->getUserObject());
         const int colour = page ? page->getValue() : 0;
-        const std::string sticker = ItemCatalogue::picturePath(category, colour * kStickerPatterns + position);
+        const std::string sticker =
+            ItemCatalogue::picturePath(category, colour * kStickerPatterns + position);
         if (nail) recordNail(NailPart::kSticker, [nail, sticker] { nail->setStickeTarget(sticker); });
         playEffect(kSoundItem);
     } else if (category == ItemCatalogue::kDeco) {
@@ -451,8 +453,8 @@ DecoSprite* SingleFingerBase::placeDecoration(int position) {
     return deco;
 }
 
-void SingleFingerBase::onItemDrag(const std::string& category, int position, kids::KDGridView::DragPhase phase,
-                                  const Vec2& location) {
+void SingleFingerBase::onItemDrag(const std::string& category, int position,
+                                  kids::KDGridView::DragPhase phase, const Vec2& location) {
     using Phase = kids::KDGridView::DragPhase;
     if (phase == Phase::Began) {
         if (m_pDragGhost) m_pDragGhost->removeFromParent();
@@ -470,13 +472,15 @@ void SingleFingerBase::onItemDrag(const std::string& category, int position, kid
     NailNode* nail = currentNail();
     // The gem stays where it is let go if its hit area lies on the visible nail, as a placed
     // gem's would; anywhere else (and on a cancel) it is not added.
-    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(DecoSprite::kCollisionRect.origin), DecoSprite::kCollisionRect.size);
+    const stage::Rect hit(m_pDragGhost->convertToWorldSpace(DecoSprite::kCollisionRect.origin),
+                          DecoSprite::kCollisionRect.size);
     const bool onNail = phase == Phase::Ended && nail && nail->getDropRect().intersectsRect(hit);
     m_pDragGhost->removeFromParent();
     m_pDragGhost = nullptr;
     if (!onNail) return;
     recordNail(NailPart::kDecos, [this, nail, position, location] {
-        if (DecoSprite* deco = placeDecoration(position)) deco->setPosition(nail->convertToNodeSpace(location));
+        if (DecoSprite* deco = placeDecoration(position))
+            deco->setPosition(nail->convertToNodeSpace(location));
     });
     playEffect(kSoundItem);
     lockPanAfterItemClick();
@@ -490,10 +494,11 @@ void SingleFingerBase::lockPanAfterItemClick() {
     pan->setScrollable(false);
     stopActionByTag(kPanTag);
     stage::Sprite* holder = m_pPanHolder;
-    auto* unlock = stage::Sequence::create(stage::DelayTime::create(kPanLockTime), stage::CallFunc::create([holder] {
-                                               if (auto* p = dynamic_cast<UIRotateScrollPan*>(holder->getChildByTag(kPanTag)))
-                                                   p->setScrollable(true);
-                                           }));
+    auto* unlock = stage::Sequence::create(
+        stage::DelayTime::create(kPanLockTime), stage::CallFunc::create([holder] {
+            if (auto* p = dynamic_cast<UIRotateScrollPan*>(holder->getChildByTag(kPanTag)))
+                p->setScrollable(true);
+        }));
     unlock->setTag(kPanTag);
     runAction(unlock);
 }
@@ -542,8 +547,10 @@ void SingleFingerBase::applyToAll() {
         m_vPendingApply.push_back(pair);
         auto* copy = stage::Sequence::create(stage::DelayTime::create((id - 1) * kApplyAllStep),
                                              stage::CallFunc::create([this, source, target, pair] {
-                                                 auto found = std::find(m_vPendingApply.begin(), m_vPendingApply.end(), pair);
-                                                 if (found != m_vPendingApply.end()) m_vPendingApply.erase(found);
+                                                 auto found = std::find(m_vPendingApply.begin(),
+                                                                        m_vPendingApply.end(), pair);
+                                                 if (found != m_vPendingApply.end())
+                                                     m_vPendingApply.erase(found);
                                                  source->applyToOther(target);
                                              }));
         copy->setTag(kApplyActionTag);

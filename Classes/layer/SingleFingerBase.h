@@ -19,8 +19,8 @@
 
 #include "Depends/extend/KDGridView.h"
 #include "stage/base/ref_ptr.h"
-#include "stage/scene/own_touch_listener.h"
 #include "stage/scene/layer.h"
+#include "stage/scene/own_touch_listener.h"
 #include "stage/ui/widget.h"
 
 namespace stage {

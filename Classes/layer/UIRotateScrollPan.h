@@ -29,7 +29,8 @@ public:
     static constexpr float kMinSeekSpeed = 90.0f;
 
     // Items from the pictures format % first .. format % last; missing pictures are skipped.
-    static UIRotateScrollPan* create(const std::string& format, float radius, float step, int first, int last);
+    static UIRotateScrollPan* create(const std::string& format, float radius, float step, int first,
+                                     int last);
     static UIRotateScrollPan* create(const std::vector<stage::Node*>& items, float radius, float step);
     bool initWithFileNames(const std::string& format, float radius, float step, int first, int last);
     bool initWithItems(const std::vector<stage::Node*>& items, float radius, float step);

@@ -2,7 +2,8 @@
 
 #include "stage/ui/widget.h"
 
-UndoRedoButtons* UndoRedoButtons::create(const std::function<void()>& onUndo, const std::function<void()>& onRedo) {
+UndoRedoButtons* UndoRedoButtons::create(const std::function<void()>& onUndo,
+                                         const std::function<void()>& onRedo) {
     auto* buttons = new UndoRedoButtons();
     buttons->m_fUndo = onUndo;
     buttons->m_fRedo = onRedo;

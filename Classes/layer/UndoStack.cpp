@@ -50,7 +50,8 @@ uint64_t UndoStack::oldestSerial() const {
     uint64_t oldest = 0;
     if (!m_done.empty()) oldest = m_done.front()->serial;
     // Undoing walks back in time, so the undone list's back holds the earliest recorded step.
-    if (!m_undone.empty() && (oldest == 0 || m_undone.back()->serial < oldest)) oldest = m_undone.back()->serial;
+    if (!m_undone.empty() && (oldest == 0 || m_undone.back()->serial < oldest))
+        oldest = m_undone.back()->serial;
     return oldest;
 }
 

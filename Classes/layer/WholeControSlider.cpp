@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Depends/extend/KDAudioPlayer.h"
-#include "stage/scene/actions.h"
 #include "stage/base/log.h"
+#include "stage/scene/actions.h"
+#include "stage/scene/director.h"
 #include "stage/scene/event_dispatcher.h"
 #include "stage/scene/event_listener.h"
-#include "stage/scene/touch.h"
-#include "stage/scene/director.h"
 #include "stage/scene/sprite.h"
+#include "stage/scene/touch.h"
 
 namespace {
 const char* const kHintName = "hand";
@@ -134,9 +134,11 @@ void WholeControSlider::calculatePiece(const stage::Vec2& thumbPosition) {
 
 void WholeControSlider::touchEndAjust() {
     const stage::Vec2 rest(m_pThumb->getPositionX(), getContentSize().height - m_iValue * m_fStepHeight);
-    m_pThumb->runAction(stage::Sequence::create(stage::MoveTo::create(kSnapTime, rest), stage::CallFunc::create([this] {
-        // The owner may hold the last reference elsewhere; stay alive through the removal.
-        stage::RefPtr<WholeControSlider> hold(this);
-        removeFromParent();
-    })));
+    m_pThumb->runAction(
+        stage::Sequence::create(stage::MoveTo::create(kSnapTime, rest), stage::CallFunc::create([this] {
+                                    // The owner may hold the last reference elsewhere; stay alive through the
+                                    // removal.
+                                    stage::RefPtr<WholeControSlider> hold(this);
+                                    removeFromParent();
+                                })));
 }

@@ -42,8 +42,7 @@ public:
     virtual void onTouchMoved(stage::Touch* touch, stage::Event* event);
     virtual void onTouchEnded(stage::Touch* touch, stage::Event* event);
     virtual void onTouchCancelled(stage::Touch* touch, stage::Event* event);
-    virtual bool initWithFiles(const std::string& track, const std::string& fill,
-                               const std::string& thumb);
+    virtual bool initWithFiles(const std::string& track, const std::string& fill, const std::string& thumb);
 
     void setPiece(int pieces);
     // Reports v when it differs from the stored step, then puts the thumb there at once.

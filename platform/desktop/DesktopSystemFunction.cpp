@@ -43,10 +43,10 @@ std::string DesktopSystemFunction::userPicturesFolder() {
 std::string DesktopSystemFunction::getSdCardPath() { return m_root; }
 
 void DesktopSystemFunction::refreshDCIM(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         stage::logDebug("desktop: refreshDCIM new photo %s (%lld bytes)", path.c_str(),
-                   static_cast<long long>(st.st_size));
+                        static_cast<long long>(st.st_size));
         // Photos never replace a file, so a file there now is the one just saved.
         stage::log("photo saved to %s", path.c_str());
     } else {

@@ -63,10 +63,10 @@ int runHost(int argc, char** argv) {
     // without touching the sound card (a driver the user chose is kept).
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    const std::string assets = options.assetsDir.empty()
-                                   ? findAssetsFolder(programFolder(), GLIMMERLY_ASSETS_FROM_BINARY,
-                                                      GLIMMERLY_DEFAULT_ASSETS)
-                                   : options.assetsDir;
+    const std::string assets =
+        options.assetsDir.empty()
+            ? findAssetsFolder(programFolder(), GLIMMERLY_ASSETS_FROM_BINARY, GLIMMERLY_DEFAULT_ASSETS)
+            : options.assetsDir;
     const std::string assetsProblem = assetsFolderProblem(assets);
     if (!assetsProblem.empty()) {
         std::fprintf(stderr, "glimmerly: %s\n", assetsProblem.c_str());
@@ -145,7 +145,8 @@ int runHost(int argc, char** argv) {
     view->setBarColor(kDeskColour);
     {
         stage::Image icon;
-        if (!options.headless && icon.initWithImageFile(assets + "/" + kWindowIcon)) view->setWindowIcon(icon);
+        if (!options.headless && icon.initWithImageFile(assets + "/" + kWindowIcon))
+            view->setWindowIcon(icon);
     }
     stage::Director* director = stage::Director::getInstance();
     director->setOpenGLView(view);

@@ -5,7 +5,7 @@
 
 struct HostOptions {
     bool headless = false;
-    int width = 720;   // the headless default; a window without --size is sized from the display
+    int width = 720;  // the headless default; a window without --size is sized from the display
     int height = 1280;
     bool sizeGiven = false;  // --size was on the command line
     bool verbose = false;    // --verbose: the game's trace lines too
@@ -16,9 +16,9 @@ struct HostOptions {
     std::string photosDir;
     std::string assetsDir;
     std::string dataDir;
-    std::string cacheDir;    // thumbnails; "" = under --data when given, else the XDG cache
-    int monkeyEvents = 0;  // --monkey N: the random-input soak (0 = off)
-    unsigned seed = 1;     // --seed S for the soak
+    std::string cacheDir;      // thumbnails; "" = under --data when given, else the XDG cache
+    int monkeyEvents = 0;      // --monkey N: the random-input soak (0 = off)
+    unsigned seed = 1;         // --seed S for the soak
     bool skipLoading = false;  // --skip-loading: open on the home screen (start-up timing, tests)
     bool help = false;
     bool version = false;

@@ -29,7 +29,8 @@ const MonkeyDriver* s_running = nullptr;
 // event turns into a failure.
 void exitTrap() {
     if (!s_running) return;
-    std::fprintf(stderr, "monkey: FAILED: the process ended after %ld of the events (exit question answered YES?)\n",
+    std::fprintf(stderr,
+                 "monkey: FAILED: the process ended after %ld of the events (exit question answered YES?)\n",
                  s_running->eventsSent());
     std::fflush(stderr);
     std::_Exit(3);
@@ -69,7 +70,8 @@ bool takesTouches(const stage::Node* node, const stage::Size& screen) {
     return false;
 }
 
-void collectTargets(const stage::Node* node, const stage::Size& screen, std::vector<const stage::Node*>& out) {
+void collectTargets(const stage::Node* node, const stage::Size& screen,
+                    std::vector<const stage::Node*>& out) {
     if (!node->isVisible()) return;
     if (takesTouches(node, screen)) out.push_back(node);
     for (const stage::Node* child : node->getChildren()) collectTargets(child, screen, out);
@@ -89,9 +91,9 @@ stage::Node* findButton(stage::Node* root, const std::string& name, int tag) {
 // The world rectangle a node covers (the box around its four transformed corners).
 stage::Rect worldBox(const stage::Node* node) {
     const stage::Size& s = node->getContentSize();
-    const Vec2 corners[4] = {node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(s.width, 0)),
-                             node->convertToWorldSpace(Vec2(0, s.height)),
-                             node->convertToWorldSpace(Vec2(s.width, s.height))};
+    const Vec2 corners[4] = {
+        node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(s.width, 0)),
+        node->convertToWorldSpace(Vec2(0, s.height)), node->convertToWorldSpace(Vec2(s.width, s.height))};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -220,8 +222,8 @@ void MonkeyDriver::feedInput() {
             planNextEvent();
             ++m_sent;
             if (m_sent % kProgressEvents == 0) {
-                stage::log("monkey: %ld of %ld events, %ld frames, slowest %.0f ms", m_sent, m_total, m_frames,
-                           m_slowestFrame * 1000);
+                stage::log("monkey: %ld of %ld events, %ld frames, slowest %.0f ms", m_sent, m_total,
+                           m_frames, m_slowestFrame * 1000);
             }
         }
         const Step step = m_plan.front();
@@ -285,7 +287,8 @@ void MonkeyDriver::planNextEvent() {
     // A few frames between events; now and then a longer pause so that animations, screen
     // changes and dialogs finish as they do between a child's taps.
     const bool pause = std::uniform_int_distribution<int>(0, 99)(m_rng) < 4;
-    wait(pause ? std::uniform_int_distribution<int>(20, 90)(m_rng) : std::uniform_int_distribution<int>(1, 5)(m_rng));
+    wait(pause ? std::uniform_int_distribution<int>(20, 90)(m_rng)
+               : std::uniform_int_distribution<int>(1, 5)(m_rng));
 }
 
 bool MonkeyDriver::planTapNamed(const std::string& name) {
@@ -407,7 +410,8 @@ void MonkeyDriver::planMultiTouch() {
         Step move;
         move.kind = Step::Kind::Move;
         move.ids = ids;
-        for (int f = 0; f < fingers; ++f) move.pixels.push_back(at[f] + (to[f] - at[f]) * (float(i) / float(frames)));
+        for (int f = 0; f < fingers; ++f)
+            move.pixels.push_back(at[f] + (to[f] - at[f]) * (float(i) / float(frames)));
         m_plan.push_back(move);
     }
     std::vector<int> order(static_cast<size_t>(fingers));
@@ -573,10 +577,11 @@ std::string MonkeyDriver::summary() const {
         text << m_visitOrder[i] << " (" << m_framesOn.at(m_visitOrder[i]) << " frames)";
     }
     char figures[300];
-    std::snprintf(figures, sizeof figures,
-                  "; %ld frames, slowest %.0f ms, exit question answered NO %ld times, %ld touches kept off its YES"
-                  ", undo or redo pressed %ld times, %ld restarts continuing the makeover",
-                  m_frames, m_slowestFrame * 1000, m_noAnswers, m_yesAvoided, m_undoPresses, m_restarts);
+    std::snprintf(
+        figures, sizeof figures,
+        "; %ld frames, slowest %.0f ms, exit question answered NO %ld times, %ld touches kept off its YES"
+        ", undo or redo pressed %ld times, %ld restarts continuing the makeover",
+        m_frames, m_slowestFrame * 1000, m_noAnswers, m_yesAvoided, m_undoPresses, m_restarts);
     text << figures;
     if (!m_failure.empty()) {
         text << "\nmonkey: FAILED: " << m_framesOverLimit << " frame(s) over " << kMaxFrameSeconds

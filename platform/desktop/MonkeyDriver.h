@@ -4,10 +4,10 @@
 //
 // Events: 3.5 % presses of the undo button and 2.5 % of the redo button wherever they are
 // shown, and now and then (0.4 %) a restart: the screens go back to the home screen, which saves
-// the makeover, and play is pressed, which continues it. Of the rest: 80 % taps and short drags (half of the taps aimed at the centre of something visible
-// that takes touches, so the run reaches deep screens), 10 % back key, 10 % long drags and
-// multi-finger touches; a few frames between events. The home screen's exit question is
-// answered "NO": a touch is never allowed to end on its "YES" button, and if the game ends the
+// the makeover, and play is pressed, which continues it. Of the rest: 80 % taps and short drags (half of the
+// taps aimed at the centre of something visible that takes touches, so the run reaches deep screens), 10 %
+// back key, 10 % long drags and multi-finger touches; a few frames between events. The home screen's exit
+// question is answered "NO": a touch is never allowed to end on its "YES" button, and if the game ends the
 // process anyway the run fails loudly instead of looking like a short, clean one.
 //
 // Failures: a frame that takes longer than kMaxFrameSeconds (the run still goes to its end and
@@ -59,7 +59,7 @@ private:
         Kind kind = Kind::Wait;
         std::vector<int> ids;
         std::vector<stage::Vec2> pixels;  // window pixels, one per id
-        int frames = 0;                    // Wait
+        int frames = 0;                   // Wait
     };
 
     void planNextEvent();

@@ -19,9 +19,7 @@ namespace {
 constexpr float kFramesPerSecond = 60;
 constexpr int kMaxWaitFrames = 60 * 60 * 60;  // an hour
 
-int framesFor(float seconds) {
-    return static_cast<int>(std::lround(seconds * kFramesPerSecond));
-}
+int framesFor(float seconds) { return static_cast<int>(std::lround(seconds * kFramesPerSecond)); }
 
 // A screenshot name from a script stays inside the output folder: one plain file name.
 bool isSafeName(const std::string& name) {
@@ -126,13 +124,13 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                 out.push_back(waitFrames(1, lineNo));
                 out.push_back(named(ScriptCommand::Kind::Up));
             } else {
-                out.push_back(named(word == "down" ? ScriptCommand::Kind::Down
+                out.push_back(named(word == "down"   ? ScriptCommand::Kind::Down
                                     : word == "move" ? ScriptCommand::Kind::Move
                                                      : ScriptCommand::Kind::Up));
             }
         } else if (word == "down" || word == "move" || word == "up") {
             if (!numbers(2, v, &finger)) return fail(word + " wants X Y and an optional finger 0-9");
-            const auto kind = word == "down" ? ScriptCommand::Kind::Down
+            const auto kind = word == "down"   ? ScriptCommand::Kind::Down
                               : word == "move" ? ScriptCommand::Kind::Move
                                                : ScriptCommand::Kind::Up;
             out.push_back(touch(kind, v[0], v[1], finger, lineNo));
@@ -292,35 +290,34 @@ void ScriptPlayer::run(const ScriptCommand& command) {
     if (isTouch && !pointFor(command, pixel)) return;
     const std::vector<stage::Vec2> pixels{pixel};
     switch (command.kind) {
-        case ScriptCommand::Kind::Down:
-            view->handleTouchesBegin(ids, pixels);
-            break;
-        case ScriptCommand::Kind::Move:
-            view->handleTouchesMove(ids, pixels);
-            break;
-        case ScriptCommand::Kind::Up:
-            view->handleTouchesEnd(ids, pixels);
-            break;
-        case ScriptCommand::Kind::Back:
-            view->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), true);
-            view->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), false);
-            break;
-        case ScriptCommand::Kind::Screenshot: {
-            const std::string path =
-                m_outputFolder.empty() ? command.text : m_outputFolder + "/" + command.text;
-            if (writeScreenshot(path)) {
-                ++m_screenshots;
-                stage::logDebug("script: line %d: screenshot %s", command.line, path.c_str());
-            }
-            break;
+    case ScriptCommand::Kind::Down:
+        view->handleTouchesBegin(ids, pixels);
+        break;
+    case ScriptCommand::Kind::Move:
+        view->handleTouchesMove(ids, pixels);
+        break;
+    case ScriptCommand::Kind::Up:
+        view->handleTouchesEnd(ids, pixels);
+        break;
+    case ScriptCommand::Kind::Back:
+        view->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), true);
+        view->handleKey(static_cast<int>(stage::KeyCode::KEY_BACK), false);
+        break;
+    case ScriptCommand::Kind::Screenshot: {
+        const std::string path = m_outputFolder.empty() ? command.text : m_outputFolder + "/" + command.text;
+        if (writeScreenshot(path)) {
+            ++m_screenshots;
+            stage::logDebug("script: line %d: screenshot %s", command.line, path.c_str());
         }
-        case ScriptCommand::Kind::Log:
-            stage::log("script: line %d: %s", command.line, command.text.c_str());
-            break;
-        case ScriptCommand::Kind::Wait:
-        case ScriptCommand::Kind::Drag:  // played by beforeFrame as its down, moves and up
-        case ScriptCommand::Kind::Quit:
-            break;
+        break;
+    }
+    case ScriptCommand::Kind::Log:
+        stage::log("script: line %d: %s", command.line, command.text.c_str());
+        break;
+    case ScriptCommand::Kind::Wait:
+    case ScriptCommand::Kind::Drag:  // played by beforeFrame as its down, moves and up
+    case ScriptCommand::Kind::Quit:
+        break;
     }
 }
 

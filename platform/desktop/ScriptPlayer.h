@@ -10,13 +10,13 @@
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Drag, Back, Screenshot, Log, Quit };
     Kind kind = Kind::Wait;
-    float x = 0, y = 0;  // design coordinates for Down / Move / Up, where a Drag starts
+    float x = 0, y = 0;      // design coordinates for Down / Move / Up, where a Drag starts
     float toX = 0, toY = 0;  // where a Drag ends
-    std::string target;  // or the name of a node to touch at its centre ("@name")
+    std::string target;      // or the name of a node to touch at its centre ("@name")
     int finger = 0;
-    int frames = 0;      // Wait; for a Drag, the frames of its moves
-    std::string text;    // Screenshot name, Log text
-    int line = 0;        // where it came from, for messages
+    int frames = 0;    // Wait; for a Drag, the frames of its moves
+    std::string text;  // Screenshot name, Log text
+    int line = 0;      // where it came from, for messages
 };
 
 // Turns the script text into commands (a tap becomes a down, a wait and an up; a drag stays one

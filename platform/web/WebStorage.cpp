@@ -31,34 +31,37 @@ void loadStorage(void (*ready)()) {
                 done();
                 return;
             }
-            FS.syncfs(true, function(err) {
-                if (err) {
-                    console.warn('web: the browser storage cannot be read (' + err + '); settings ' +
-                                 'and photos are kept only until the page closes');
-                } else {
-                    console.log('web: storage loaded');
-                }
-                done();
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) {
+                        console.warn('web: the browser storage cannot be read (' + err + '); settings ' +
+                                     'and photos are kept only until the page closes');
+                    } else {
+                        console.log('web: storage loaded');
+                    }
+                    done();
+                });
         },
         kStorageRoot);
 }
 
 void saveStorage() {
     EM_ASM({
-        var state = Module['glimmerlyStorage'] || (Module['glimmerlyStorage'] = {busy: false, again: false});
+        var state =
+            Module['glimmerlyStorage'] || (Module['glimmerlyStorage'] = {busy : false, again : false});
         var run = function() {
             state.busy = true;
             state.again = false;
-            FS.syncfs(false, function(err) {
-                state.busy = false;
-                if (err) {
-                    console.warn('web: the browser storage cannot be written (' + err + ')');
-                } else {
-                    console.log('web: storage saved');
-                }
-                if (state.again) run();
-            });
+            FS.syncfs(
+                false, function(err) {
+                    state.busy = false;
+                    if (err) {
+                        console.warn('web: the browser storage cannot be written (' + err + ')');
+                    } else {
+                        console.log('web: storage saved');
+                    }
+                    if (state.again) run();
+                });
         };
         if (state.busy) {
             state.again = true;

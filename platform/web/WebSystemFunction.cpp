@@ -14,7 +14,10 @@ void offerDownload(const std::string& path) {
         {
             var path = UTF8ToString($0);
             var name = path.substring(path.lastIndexOf('/') + 1);
-            var blob = new Blob([FS.readFile(path)], {type: 'image/jpeg'});
+            var blob = new Blob([FS.readFile(path)], {
+                type:
+                    'image/jpeg'
+            });
             var url = URL.createObjectURL(blob);
             var link = document.createElement('a');
             link.href = url;
@@ -24,7 +27,8 @@ void offerDownload(const std::string& path) {
             link.click();
             link.remove();
             // The download has its own copy once started; the page's can go.
-            setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+            setTimeout(
+                function() { URL.revokeObjectURL(url); }, 60000);
         },
         path.c_str());
 }
@@ -36,13 +40,14 @@ WebSystemFunction::WebSystemFunction(const std::string& root) : m_root(root) {}
 std::string WebSystemFunction::getSdCardPath() { return m_root; }
 
 void WebSystemFunction::refreshDCIM(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         stage::log("web: refreshDCIM nothing new at %s", path.c_str());
         return;
     }
     web::saveStorage();
-    stage::log("web: refreshDCIM new photo %s (%lld bytes)", path.c_str(), static_cast<long long>(st.st_size));
+    stage::log("web: refreshDCIM new photo %s (%lld bytes)", path.c_str(),
+               static_cast<long long>(st.st_size));
     m_pendingPhoto = path;
 }
 

@@ -42,8 +42,12 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 // The frame size in pixels the page chose for the canvas; 0 when it gave none.
 int pageFrameSide(bool width) {
-    return EM_ASM_INT({ var f = Module['glimmerlyFrame']; return f ? (($0 ? f.width : f.height) | 0) : 0; },
-                      width ? 1 : 0);
+    return EM_ASM_INT(
+        {
+            var f = Module['glimmerlyFrame'];
+            return f ? (($0 ? f.width : f.height) | 0) : 0;
+        },
+        width ? 1 : 0);
 }
 
 void start() {
@@ -73,7 +77,10 @@ void start() {
     stage::GLView* view = stage::GLView::createWithLaunchOptions("Glimmerly");
     if (!view) {
         stage::log("main: no WebGL canvas could be opened");
-        EM_ASM({ if (Module['glimmerlyFailed']) Module['glimmerlyFailed']('This browser cannot show the game (no WebGL).'); });
+        EM_ASM({
+            if (Module['glimmerlyFailed'])
+                Module['glimmerlyFailed']('This browser cannot show the game (no WebGL).');
+        });
         return;
     }
     stage::Director::getInstance()->setOpenGLView(view);
@@ -85,7 +92,9 @@ void start() {
         // Called before each frame: once it comes the second time, the first one is on screen.
         if (++frames == 2) {
             stage::log("main: first frame drawn");
-            EM_ASM({ if (Module['glimmerlyFirstFrame']) Module['glimmerlyFirstFrame'](); });
+            EM_ASM({
+                if (Module['glimmerlyFirstFrame']) Module['glimmerlyFirstFrame']();
+            });
         }
         // The save dialog is named "saveImage"; it closes only through its tick.
         g_platform->offerPhotoAfterDialog(
@@ -94,7 +103,9 @@ void start() {
     });
     stage::log("main: Glimmerly %s in a %dx%d canvas", GLIMMERLY_VERSION, width, height);
     if (g_app->run() != 0) {
-        EM_ASM({ if (Module['glimmerlyFailed']) Module['glimmerlyFailed']('The game could not start.'); });
+        EM_ASM({
+            if (Module['glimmerlyFailed']) Module['glimmerlyFailed']('The game could not start.');
+        });
     }
 }
 

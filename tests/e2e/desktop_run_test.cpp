@@ -3,7 +3,6 @@
 // traces come with --verbose), and a clear one-line failure with exit status 1 when there is no
 // display or no assets folder of the game's.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -35,9 +34,10 @@ public:
     // Runs the program with `environment` in front and `flags` after it; stdout and stderr go
     // to `output`. Returns the exit status.
     int run(const std::string& environment, const std::string& flags) {
-        const std::string command = environment + " " + quoted(GLIMMERLY_BINARY) + " " + flags + " --photos " +
-                                    quoted(m_scratch / "photos") + " --data " + quoted(m_scratch / "data") + " > " +
-                                    quoted(m_scratch / "out.txt") + " 2>&1";
+        const std::string command = environment + " " + quoted(GLIMMERLY_BINARY) + " " + flags +
+                                    " --photos " + quoted(m_scratch / "photos") + " --data " +
+                                    quoted(m_scratch / "data") + " > " + quoted(m_scratch / "out.txt") +
+                                    " 2>&1";
         const int raw = std::system(command.c_str());
         std::ifstream in(m_scratch / "out.txt");
         std::ostringstream text;
@@ -51,16 +51,15 @@ public:
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
-    std::string headless() const {
-        return "--headless --assets " + quoted(GLIMMERLY_TEST_ASSETS);
-    }
+    std::string headless() const { return "--headless --assets " + quoted(GLIMMERLY_TEST_ASSETS); }
 
     fs::path m_scratch;
     std::string output;
 };
 
 std::string describe(uint32_t p) {
-    return std::to_string(p >> 24) + "," + std::to_string((p >> 16) & 255) + "," + std::to_string((p >> 8) & 255);
+    return std::to_string(p >> 24) + "," + std::to_string((p >> 16) & 255) + "," +
+           std::to_string((p >> 8) & 255);
 }
 
 bool isDesk(uint32_t p) {
@@ -70,9 +69,10 @@ bool isDesk(uint32_t p) {
 
 TEST_F(DesktopRunTest, ALandscapeWindowShowsThePortraitGameBetweenBarsAndSavesAPortraitPhoto) {
     const fs::path shot = m_scratch / "shot.png";
-    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen", headless() + " --size 960x540 --script " +
-                                                    quoted(fs::path(GLIMMERLY_SOURCE_DIR) / "demo" / "makeover.script") +
-                                                    " --screenshot " + quoted(shot)),
+    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen",
+                  headless() + " --size 960x540 --script " +
+                      quoted(fs::path(GLIMMERLY_SOURCE_DIR) / "demo" / "makeover.script") + " --screenshot " +
+                      quoted(shot)),
               0)
         << output;
 
@@ -82,7 +82,8 @@ TEST_F(DesktopRunTest, ALandscapeWindowShowsThePortraitGameBetweenBarsAndSavesAP
     EXPECT_EQ(frame.getHeight(), 540);
     // A 9:16 frame as tall as the window (304 x 540) in the middle; bars beside it.
     for (int x : {10, 300, 660, 950}) {
-        EXPECT_TRUE(isDesk(frame.pixelAt(x, 270))) << "bar at x " << x << ": " << describe(frame.pixelAt(x, 270));
+        EXPECT_TRUE(isDesk(frame.pixelAt(x, 270)))
+            << "bar at x " << x << ": " << describe(frame.pixelAt(x, 270));
     }
     int gameColours = 0;
     for (int y = 20; y < 540; y += 40) gameColours += !isDesk(frame.pixelAt(480, y));
@@ -98,7 +99,8 @@ TEST_F(DesktopRunTest, ALandscapeWindowShowsThePortraitGameBetweenBarsAndSavesAP
     EXPECT_EQ(photo.getWidth(), 304) << "the photo is the game's portrait frame, never the bars";
     EXPECT_EQ(photo.getHeight(), 540);
     int deskInPhoto = 0;
-    for (int y = 10; y < 540; y += 20) deskInPhoto += isDesk(photo.pixelAt(2, y)) && isDesk(photo.pixelAt(301, y));
+    for (int y = 10; y < 540; y += 20)
+        deskInPhoto += isDesk(photo.pixelAt(2, y)) && isDesk(photo.pixelAt(301, y));
     EXPECT_LT(deskInPhoto, 5) << "no bars down the sides of the photo";
 
     // The whole makeover said only what a user needs: where things went, and the photo.
@@ -113,21 +115,27 @@ TEST_F(DesktopRunTest, ALandscapeWindowShowsThePortraitGameBetweenBarsAndSavesAP
 
 TEST_F(DesktopRunTest, TheGamesTracesComeOnlyWithVerbose) {
     ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen", headless() + " --size 180x320 --frames 20"), 0) << output;
-    EXPECT_EQ(output.find("from jni: SystemFunctionManager::registerPlatform()"), std::string::npos) << output;
+    EXPECT_EQ(output.find("from jni: SystemFunctionManager::registerPlatform()"), std::string::npos)
+        << output;
     EXPECT_EQ(output.find("Localization::_initSearchPath()"), std::string::npos) << output;
     EXPECT_NE(output.find("main: photos go to " + (m_scratch / "photos" / "Glimmerly").string()),
               std::string::npos)
         << output;
 
-    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen", headless() + " --size 180x320 --frames 20 --verbose"), 0) << output;
-    EXPECT_NE(output.find("from jni: SystemFunctionManager::registerPlatform()"), std::string::npos) << output;
-    EXPECT_NE(output.find("Localization::_initSearchPath() searchPath =  res-normal"), std::string::npos) << output;
+    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen", headless() + " --size 180x320 --frames 20 --verbose"), 0)
+        << output;
+    EXPECT_NE(output.find("from jni: SystemFunctionManager::registerPlatform()"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Localization::_initSearchPath() searchPath =  res-normal"), std::string::npos)
+        << output;
 }
 
 TEST_F(DesktopRunTest, SoundLibrariesAddNoLinesOfTheirOwn) {
     // ALSA chosen by the user, as on a desktop: where there is no sound card its library has a
     // dozen complaints, which belong in the debug log; the game's own line is all a user sees.
-    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa", headless() + " --size 180x320 --skip-loading --frames 10"), 0)
+    ASSERT_EQ(run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa",
+                  headless() + " --size 180x320 --skip-loading --frames 10"),
+              0)
         << output;
     EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
     for (const std::string& line : lines()) {
@@ -142,7 +150,8 @@ TEST_F(DesktopRunTest, NoDisplayOrNoAssetsIsOneClearLineAndExitOne) {
     };
     fs::create_directories(m_scratch / "empty");
     const std::vector<Case> cases = {
-        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", assets, "glimmerly: no display found; run with --headless"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", assets,
+         "glimmerly: no display found; run with --headless"},
         // A driver that shows nothing is no display either: such a run would never be seen.
         {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", assets,
          "glimmerly: no display found; run with --headless"},

@@ -1,7 +1,6 @@
 // A whole makeover, as a child plays it: the real program is started headless with the demo
 // script, from the loading animation to a saved photo, at a phone and a tablet frame size.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -35,13 +34,12 @@ RunResult playDemo(const fs::path& scratch, int width, int height) {
     r.photos = scratch / "photos";
     r.screenshot = scratch / "shot.png";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(GLIMMERLY_BINARY) +
-        " --headless --size " + size + " --script " +
-        quoted(fs::path(GLIMMERLY_SOURCE_DIR) / "demo" / "makeover.script") + " --photos " +
-        quoted(r.photos) + " --data " + quoted(scratch / "data") + " --assets " +
-        quoted(GLIMMERLY_TEST_ASSETS) + " --screenshot " + quoted(r.screenshot) + " > " +
-        quoted(scratch / "log.txt") + " 2>&1";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                quoted(GLIMMERLY_BINARY) + " --headless --size " + size + " --script " +
+                                quoted(fs::path(GLIMMERLY_SOURCE_DIR) / "demo" / "makeover.script") +
+                                " --photos " + quoted(r.photos) + " --data " + quoted(scratch / "data") +
+                                " --assets " + quoted(GLIMMERLY_TEST_ASSETS) + " --screenshot " +
+                                quoted(r.screenshot) + " > " + quoted(scratch / "log.txt") + " 2>&1";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
@@ -125,7 +123,8 @@ TEST_P(MakeoverTest, DemoScriptEndsInOneSavedPhotoOfTheFinishedHand) {
 
     // Painted nails: around the nails of the hand the photo is pink, not skin.
     const Screen screen(photo);
-    const float nails[5][2] = {{94.5f, 387.5f}, {201.5f, 682.5f}, {317.5f, 720.5f}, {416.5f, 687.5f}, {533.5f, 572.5f}};
+    const float nails[5][2] = {
+        {94.5f, 387.5f}, {201.5f, 682.5f}, {317.5f, 720.5f}, {416.5f, 687.5f}, {533.5f, 572.5f}};
     int paintedNails = 0;
     for (const auto& n : nails) {
         int pink = 0, total = 0;
@@ -143,7 +142,8 @@ TEST_P(MakeoverTest, DemoScriptEndsInOneSavedPhotoOfTheFinishedHand) {
     // No buttons: where the home button sits on the show screen, the photo shows the
     // background picture the script ended on (the third, after two changes).
     stage::Image background;
-    ASSERT_TRUE(background.initWithImageFile(std::string(GLIMMERLY_TEST_ASSETS) + "/res-normal/bg/bg_show2.jpg"));
+    ASSERT_TRUE(
+        background.initWithImageFile(std::string(GLIMMERLY_TEST_ASSETS) + "/res-normal/bg/bg_show2.jpg"));
     const float homeX = 0.11f * screen.width, homeY = 0.925f * screen.height;
     long difference = 0;
     int samples = 0;
@@ -167,7 +167,8 @@ TEST_P(MakeoverTest, DemoScriptEndsInOneSavedPhotoOfTheFinishedHand) {
 INSTANTIATE_TEST_SUITE_P(FrameSizes, MakeoverTest,
                          ::testing::Values(std::make_pair(720, 1280), std::make_pair(1536, 2048)),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The real program against bad starts: each is one clear line and an exit status that says
 // what happened, never a black screen that reports success or a run that leaves files behind.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -35,7 +34,8 @@ public:
     int run(const std::string& flags, const fs::path& folder, const std::string& environment = "",
             bool ownFolders = true) {
         const std::string folders =
-            ownFolders ? " --data " + quoted(scratch / "data") + " --photos " + quoted(scratch / "photos") : "";
+            ownFolders ? " --data " + quoted(scratch / "data") + " --photos " + quoted(scratch / "photos")
+                       : "";
         const std::string command = "cd " + quoted(folder) + " && " + environment +
                                     " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                                     quoted(GLIMMERLY_BINARY) + " --headless --size 360x640" + folders + " " +
@@ -90,7 +90,9 @@ TEST_F(HostStartTest, ARelativeAssetsFolderShowsTheGame) {
 TEST_F(HostStartTest, ASoakWithoutFoldersLeavesNothingBehind) {
     const fs::path temp = scratch / "tmp";
     fs::create_directories(temp);
-    ASSERT_EQ(run("--monkey 40 --assets " + quoted(GLIMMERLY_TEST_ASSETS), scratch, "TMPDIR=" + quoted(temp), false), 0)
+    ASSERT_EQ(run("--monkey 40 --assets " + quoted(GLIMMERLY_TEST_ASSETS), scratch, "TMPDIR=" + quoted(temp),
+                  false),
+              0)
         << output;
     EXPECT_NE(output.find("monkey: removed"), std::string::npos) << output;
     EXPECT_TRUE(fs::is_empty(temp)) << fs::directory_iterator(temp)->path();

@@ -2,7 +2,6 @@
 // exactly N events with its summary line, a seed replays the same run, another seed makes a
 // different one, and the photos go to the folder it was given.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,10 +28,11 @@ Soak runSoak(const std::string& flags) {
     Soak soak;
     if (!mkdtemp(pattern.data())) return soak;
     const fs::path scratch = pattern;
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(GLIMMERLY_BINARY) +
-                                " --headless --size 360x640 " + flags + " --photos " + quoted(scratch / "photos") +
-                                " --data " + quoted(scratch / "data") + " --assets " +
-                                quoted(GLIMMERLY_TEST_ASSETS) + " > " + quoted(scratch / "out.txt") + " 2>&1";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                quoted(GLIMMERLY_BINARY) + " --headless --size 360x640 " + flags +
+                                " --photos " + quoted(scratch / "photos") + " --data " +
+                                quoted(scratch / "data") + " --assets " + quoted(GLIMMERLY_TEST_ASSETS) +
+                                " > " + quoted(scratch / "out.txt") + " 2>&1";
     const int raw = std::system(command.c_str());
     soak.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(scratch / "out.txt");
@@ -41,7 +41,8 @@ Soak runSoak(const std::string& flags) {
     soak.output = text.str();
     std::istringstream lines(soak.output);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("monkey: ", 0) == 0 && line.find(" events, seed ") != std::string::npos) soak.summary = line;
+        if (line.rfind("monkey: ", 0) == 0 && line.find(" events, seed ") != std::string::npos)
+            soak.summary = line;
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);
@@ -55,8 +56,10 @@ std::string withoutTiming(const std::string& summary) {
 
 TEST(MonkeySoak, ASeedReplaysItsRunAndAnotherSeedMakesANewOne) {
     const Soak first = runSoak("--monkey 120 --seed 5");
-    ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
-    EXPECT_EQ(first.summary.rfind("monkey: 120 events, seed 5, screens visited loading", 0), 0u) << first.summary;
+    ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000
+                                                                                 : 0);
+    EXPECT_EQ(first.summary.rfind("monkey: 120 events, seed 5, screens visited loading", 0), 0u)
+        << first.summary;
     EXPECT_NE(first.summary.find("home"), std::string::npos) << "the soak gets past the loading screen";
 
     const Soak again = runSoak("--monkey 120 --seed 5");
@@ -74,7 +77,8 @@ TEST(MonkeySoak, ASeedReplaysItsRunAndAnotherSeedMakesANewOne) {
 }
 
 TEST(MonkeySoak, BadCountsAreRefusedBeforeAnythingRuns) {
-    for (const char* flags : {"--monkey 0", "--monkey -3", "--monkey many", "--seed 5 --monkey", "--monkey 5 --seed x"}) {
+    for (const char* flags :
+         {"--monkey 0", "--monkey -3", "--monkey many", "--seed 5 --monkey", "--monkey 5 --seed x"}) {
         const Soak soak = runSoak(flags);
         EXPECT_EQ(soak.status, 2) << flags;
         EXPECT_TRUE(soak.summary.empty()) << flags;

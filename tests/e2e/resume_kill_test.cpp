@@ -2,7 +2,6 @@
 // again and again on one data folder: after every kill the saved makeover is either absent or
 // whole, and the next run continues it without a word about a broken save.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,9 +53,11 @@ pid_t start(const fs::path& scratch, const fs::path& script, const fs::path& log
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const std::string logPath = log.string();
-        if (!std::freopen(logPath.c_str(), "w", stdout) || !std::freopen(logPath.c_str(), "a", stderr)) ::_exit(126);
-        ::execl(binary.c_str(), binary.c_str(), "--headless", "--size", "360x640", "--script", scriptPath.c_str(),
-                "--data", data.c_str(), "--photos", photos.c_str(), "--assets", assets.c_str(), nullptr);
+        if (!std::freopen(logPath.c_str(), "w", stdout) || !std::freopen(logPath.c_str(), "a", stderr))
+            ::_exit(126);
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--size", "360x640", "--script",
+                scriptPath.c_str(), "--data", data.c_str(), "--photos", photos.c_str(), "--assets",
+                assets.c_str(), nullptr);
         ::_exit(127);
     }
     return child;
@@ -70,7 +71,8 @@ std::string readAll(const fs::path& p) {
 }
 
 TEST(ResumeKill, KilledAtRandomMomentsTheSaveStaysWholeAndTheNextRunContinuesIt) {
-    const fs::path scratch = fs::temp_directory_path() / ("glimmerly-resume-kill-" + std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("glimmerly-resume-kill-" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     const fs::path script = scratch / "play.script";

@@ -25,7 +25,10 @@ public:
     }
     ~LocaleEnvironment() {
         for (const auto& [name, value] : m_saved) {
-            if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
         }
     }
 
@@ -121,7 +124,8 @@ TEST_F(ApplicationRun, EndingReleasesProgramsFramesAndFontsWhileTheViewLives) {
     int frames = 0;
     app.setFrameCallback([&] { return ++frames <= 3; });
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::kPositionTextureColorNoMVP), nullptr);
+    EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::kPositionTextureColorNoMVP),
+              nullptr);
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("shutdown-test"), nullptr);
     EXPECT_EQ(openFontCount(), 0u);
     EXPECT_NE(director()->getOpenGLView(), nullptr);

@@ -1,9 +1,7 @@
 // Audio engine bookkeeping on SDL's dummy driver (a real mixer with no sound card), plus the
 // no-device path. Sounds are small WAV files written by the test.
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -2,12 +2,11 @@
 // that frame sits in the window, and that a window which changes size (a synthetic SDL event,
 // as a window manager sends) still shows the whole frame and sends every tap to what is drawn
 // under it, never to anything on the bars.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include "stage.h"
 #include "render_support.h"
+#include "stage.h"
 #include "support/headless.h"
 
 using namespace stage;
@@ -37,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{{768, 1024}, {768, 1024}},    // 3:4, the widest kept
                       FrameCase{{1280, 720}, {405, 720}},     // landscape: a 9:16 frame as tall
                       FrameCase{{1920, 1080}, {608, 1080}},
-                      FrameCase{{1000, 1000}, {750, 1000}},   // square: cut to 3:4
-                      FrameCase{{600, 2000}, {600, 1400}},    // taller than 9:21: cut to it
+                      FrameCase{{1000, 1000}, {750, 1000}},  // square: cut to 3:4
+                      FrameCase{{600, 2000}, {600, 1400}},   // taller than 9:21: cut to it
                       FrameCase{{1, 1}, {1, 1}}));
 
 struct PlaceCase {
@@ -57,15 +56,14 @@ TEST_P(PlaceFrame, FitsWholeAndCentred) {
     EXPECT_EQ(p.fillsWindow, c.fills);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, PlaceFrame,
-    ::testing::Values(PlaceCase{{720, 1280}, {720, 1280}, {0, 0, 720, 1280}, true},
-                      // Landscape: bars left and right.
-                      PlaceCase{{405, 720}, {1280, 720}, {437, 0, 405, 720}, false},
-                      // Full screen on a 16:9 monitor: scaled up 1.5 times.
-                      PlaceCase{{405, 720}, {1920, 1080}, {656, 0, 608, 1080}, false},
-                      // A window made narrower and taller: bars above and below.
-                      PlaceCase{{720, 1280}, {360, 1280}, {0, 320, 360, 640}, false}));
+INSTANTIATE_TEST_SUITE_P(Windows, PlaceFrame,
+                         ::testing::Values(PlaceCase{{720, 1280}, {720, 1280}, {0, 0, 720, 1280}, true},
+                                           // Landscape: bars left and right.
+                                           PlaceCase{{405, 720}, {1280, 720}, {437, 0, 405, 720}, false},
+                                           // Full screen on a 16:9 monitor: scaled up 1.5 times.
+                                           PlaceCase{{405, 720}, {1920, 1080}, {656, 0, 608, 1080}, false},
+                                           // A window made narrower and taller: bars above and below.
+                                           PlaceCase{{720, 1280}, {360, 1280}, {0, 320, 360, 640}, false}));
 
 // A view whose window is told, as SDL tells it, that it changed size.
 class ResizedWindowTest : public test_support::HeadlessTest {

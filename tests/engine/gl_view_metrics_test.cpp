@@ -50,16 +50,17 @@ TEST_P(NoBorderMetrics, FillTheFrameAndCentreTheDesign) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, NoBorderMetrics,
-    ::testing::Values(
-        // The game's own setting: a design of the frame's aspect, nothing cropped.
-        MetricsCase{{720, 1280}, {640, 1137.7778f}, 1.125f, {640, 1137.7778f}, {0, 0}},
-        MetricsCase{{640, 960}, {640, 960}, 1, {640, 960}, {0, 0}},
-        // A taller frame than the design: the sides are cut off.
-        MetricsCase{{720, 1280}, {640, 960}, 1.3333f, {540, 960}, {50, 0}},
-        // A wider one: top and bottom are cut off.
-        MetricsCase{{1536, 2048}, {640, 960}, 2.4f, {640, 853.3333f}, {0, 53.3333f}}),
-    [](const ::testing::TestParamInfo<MetricsCase>& info) { return "frame" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Frames, NoBorderMetrics,
+                         ::testing::Values(
+                             // The game's own setting: a design of the frame's aspect, nothing cropped.
+                             MetricsCase{{720, 1280}, {640, 1137.7778f}, 1.125f, {640, 1137.7778f}, {0, 0}},
+                             MetricsCase{{640, 960}, {640, 960}, 1, {640, 960}, {0, 0}},
+                             // A taller frame than the design: the sides are cut off.
+                             MetricsCase{{720, 1280}, {640, 960}, 1.3333f, {540, 960}, {50, 0}},
+                             // A wider one: top and bottom are cut off.
+                             MetricsCase{{1536, 2048}, {640, 960}, 2.4f, {640, 853.3333f}, {0, 53.3333f}}),
+                         [](const ::testing::TestParamInfo<MetricsCase>& info) {
+                             return "frame" + std::to_string(info.index);
+                         });
 
 }  // namespace

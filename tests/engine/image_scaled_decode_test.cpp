@@ -24,10 +24,10 @@ TEST(ScaledDecode, AJpegDecodesAtTheSmallestScaleThatCoversTheBox) {
         int maxW, maxH, w, h;
     };
     const Case cases[] = {
-        {270, 480, 270, 480},    // exactly a quarter
-        {300, 500, 405, 720},    // 3/8 is the first scale that covers 300 across
-        {100, 100, 135, 240},    // an eighth is as small as the decoder goes
-        {0, 0, 1080, 1920},      // no box: whole
+        {270, 480, 270, 480},      // exactly a quarter
+        {300, 500, 405, 720},      // 3/8 is the first scale that covers 300 across
+        {100, 100, 135, 240},      // an eighth is as small as the decoder goes
+        {0, 0, 1080, 1920},        // no box: whole
         {4000, 4000, 1080, 1920},  // never larger than the picture
     };
     for (const Case& c : cases) {

@@ -58,13 +58,15 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
 
     std::vector<Sprite*> sprites;
     for (int i = 0; i < 6; ++i) {
-        Sprite* s = Sprite::createWithTexture(
-            makeTexture(40, 40, [i](int x, int y) { return Color4B(uint8_t(40 * i), uint8_t(5 * x), uint8_t(5 * y), 255); }));
+        Sprite* s = Sprite::createWithTexture(makeTexture(40, 40, [i](int x, int y) {
+            return Color4B(uint8_t(40 * i), uint8_t(5 * x), uint8_t(5 * y), 255);
+        }));
         s->setPosition(float(80 + 90 * i), 200);
         scene()->addChild(s, i);
         sprites.push_back(s);
     }
-    GLProgram* tint = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(), kTintFragment, "tint");
+    GLProgram* tint =
+        GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(), kTintFragment, "tint");
     ASSERT_NE(tint, nullptr);
     tint->setUniformVec4("u_tint", Color4F(1, 1, 1, 1));
     sprites[5]->setGLProgram(tint);
@@ -74,7 +76,8 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
     canvas->setPosition(320, 500);
     canvas->setScale(1.7f);  // shown scaled, so its filtering shows too
     scene()->addChild(canvas);
-    Sprite* brush = Sprite::createWithTexture(makeTexture(16, 16, [](int, int) { return Color4B(255, 255, 0, 255); }));
+    Sprite* brush =
+        Sprite::createWithTexture(makeTexture(16, 16, [](int, int) { return Color4B(255, 255, 0, 255); }));
     brush->retain();
 
     const bool haveFont = !FileUtils::getInstance()->fullPathForFilename(kFont).empty();
@@ -88,7 +91,10 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
     auto* item = MenuItemSprite::create(
         Sprite::createWithTexture(makeTexture(60, 60, [](int, int) { return Color4B(0, 0, 255, 255); })),
         Sprite::createWithTexture(makeTexture(60, 60, [](int, int) { return Color4B(255, 0, 0, 255); })),
-        [&](Ref*) { pressed = !pressed; sprites[0]->setVisible(pressed); });
+        [&](Ref*) {
+            pressed = !pressed;
+            sprites[0]->setVisible(pressed);
+        });
     Menu* menu = Menu::createWithArray({item});
     menu->setPosition(100, 700);
     scene()->addChild(menu);
@@ -99,13 +105,27 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
     for (int round = 0; round < 120; ++round) {
         Sprite* s = sprites[size_t(pick(int(sprites.size())))];
         switch (pick(12)) {
-        case 0: s->setPosition(s->getPosition() + Vec2(float(pick(9) - 4), float(pick(9) - 4))); break;
-        case 1: s->setRotation(float(pick(360))); break;
-        case 2: s->setScale(0.5f + float(pick(10)) / 10); break;
-        case 3: s->setOpacity(uint8_t(pick(256))); break;
-        case 4: s->setColor(Color3B(uint8_t(pick(256)), 255, uint8_t(pick(256)))); break;
-        case 5: s->setLocalZOrder(pick(8)); break;
-        case 6: s->runAction(MoveBy::create(float(pick(3)) / 10, Vec2(float(pick(21) - 10), 0))); break;
+        case 0:
+            s->setPosition(s->getPosition() + Vec2(float(pick(9) - 4), float(pick(9) - 4)));
+            break;
+        case 1:
+            s->setRotation(float(pick(360)));
+            break;
+        case 2:
+            s->setScale(0.5f + float(pick(10)) / 10);
+            break;
+        case 3:
+            s->setOpacity(uint8_t(pick(256)));
+            break;
+        case 4:
+            s->setColor(Color3B(uint8_t(pick(256)), 255, uint8_t(pick(256))));
+            break;
+        case 5:
+            s->setLocalZOrder(pick(8));
+            break;
+        case 6:
+            s->runAction(MoveBy::create(float(pick(3)) / 10, Vec2(float(pick(21) - 10), 0)));
+            break;
         case 7:  // a touch on the menu: pressed shows the other picture, released toggles a sprite
             touchDown(100, 700);
             step(pick(3));
@@ -123,13 +143,16 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
             // holds nothing of it but the canvas's picture.
             if (pick(2) == 0) renderer()->render();
             break;
-        case 10: tint->setUniformVec4("u_tint", Color4F(float(pick(2)), 1, float(pick(2)), 1)); break;
+        case 10:
+            tint->setUniformVec4("u_tint", Color4F(float(pick(2)), 1, float(pick(2)), 1));
+            break;
         case 11:
             if (extra) {
                 extra->removeFromParent();
                 extra = nullptr;
             } else {
-                extra = Sprite::createWithTexture(makeTexture(30, 30, [](int, int) { return Color4B(255, 255, 255, 255); }));
+                extra = Sprite::createWithTexture(
+                    makeTexture(30, 30, [](int, int) { return Color4B(255, 255, 255, 255); }));
                 extra->setPosition(float(100 + pick(400)), 400);
                 scene()->addChild(extra);
             }
@@ -145,7 +168,8 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
             ImageRef truth(redrawn());
             ASSERT_NE(shownFrame.get(), nullptr);
             ASSERT_NE(truth.get(), nullptr);
-            ASSERT_EQ(differingPixels(shownFrame.get(), truth.get()), 0) << "round " << round << ", frame " << f;
+            ASSERT_EQ(differingPixels(shownFrame.get(), truth.get()), 0)
+                << "round " << round << ", frame " << f;
             ++shown;
         }
     }
@@ -158,7 +182,8 @@ TEST_F(IdleFramesTest, EveryShownFrameIsTheSceneAsItIsNow) {
 
 // The window system's loss of the shown picture forces the next frame to be drawn.
 TEST_F(IdleFramesTest, RedrawRequestDrawsAnUnchangedFrame) {
-    Sprite* s = Sprite::createWithTexture(makeTexture(20, 20, [](int, int) { return Color4B(255, 0, 0, 255); }));
+    Sprite* s =
+        Sprite::createWithTexture(makeTexture(20, 20, [](int, int) { return Color4B(255, 0, 0, 255); }));
     s->setPosition(100, 100);
     scene()->addChild(s);
     step(2);

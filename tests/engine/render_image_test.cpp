@@ -1,9 +1,9 @@
 // Pictures: PNG and JPEG round trips, saving (atomic, format by extension), and missing or
 // broken files reaching sprites as one log line and a null result.
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <zlib.h>
 
 #include "render_support.h"
 
@@ -17,13 +17,16 @@ namespace {
 // smooth chroma upsampling blends neighbouring colours.
 Image makeBlocks(bool withAlpha) {
     std::vector<uint8_t> px(32 * 32 * 4);
-    const uint8_t colors[4][4] = {{230, 40, 90, 255}, {20, 200, 120, 128}, {250, 250, 250, 0},
-                                  {10, 30, 200, 255}};
+    const uint8_t colors[4][4] = {
+        {230, 40, 90, 255}, {20, 200, 120, 128}, {250, 250, 250, 0}, {10, 30, 200, 255}};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const uint8_t* c = colors[(y / 16) * 2 + x / 16];
             uint8_t* p = &px[size_t(y * 32 + x) * 4];
-            p[0] = c[0]; p[1] = c[1]; p[2] = c[2]; p[3] = withAlpha ? c[3] : 255;
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = withAlpha ? c[3] : 255;
         }
     Image image;
     image.initWithRawData(px.data(), 32, 32, false);
@@ -143,7 +146,11 @@ void claimSize(std::vector<uint8_t>& bytes, bool png, uint32_t width, uint32_t h
 }
 
 TEST_F(RenderTest, RefusesPicturesBeyondThePixelCapWithOneLine) {
-    struct Case { const char* name; bool png; uint32_t width, height; };
+    struct Case {
+        const char* name;
+        bool png;
+        uint32_t width, height;
+    };
     const Case cases[] = {
         {"huge.png", true, 100000, 100000},
         {"wide.png", true, 8193, 8192},
@@ -173,7 +180,10 @@ struct BadPicture {
 std::string encoded(bool png) {
     Image image = makeBlocks(false);
     std::vector<uint8_t> b;
-    if (png) image.encodePng(b); else image.encodeJpeg(b);
+    if (png)
+        image.encodePng(b);
+    else
+        image.encodeJpeg(b);
     return std::string(b.begin(), b.end());
 }
 
@@ -199,18 +209,27 @@ TEST_P(BrokenPicture, OneLogLineNamingItAndNullSprite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenPicture,
-    ::testing::Values(
-        BadPicture{"missing.png", nullptr},
-        BadPicture{"empty.png", [] { return std::string(); }},
-        BadPicture{"text.png", [] { return std::string("this is not a picture\n"); }},
-        BadPicture{"truncated.png", [] { std::string s = encoded(true); return s.substr(0, s.size() / 2); }},
-        BadPicture{"truncated.jpg", [] { std::string s = encoded(false); return s.substr(0, s.size() / 2); }},
-        BadPicture{"header_only.jpg", [] { return encoded(false).substr(0, 4); }},
-        // Only PNG and JPEG reach a decoder, whatever the name says.
-        BadPicture{"gif.png", [] { return std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14); }}),
+    ::testing::Values(BadPicture{"missing.png", nullptr},
+                      BadPicture{"empty.png", [] { return std::string(); }},
+                      BadPicture{"text.png", [] { return std::string("this is not a picture\n"); }},
+                      BadPicture{"truncated.png",
+                                 [] {
+                                     std::string s = encoded(true);
+                                     return s.substr(0, s.size() / 2);
+                                 }},
+                      BadPicture{"truncated.jpg",
+                                 [] {
+                                     std::string s = encoded(false);
+                                     return s.substr(0, s.size() / 2);
+                                 }},
+                      BadPicture{"header_only.jpg", [] { return encoded(false).substr(0, 4); }},
+                      // Only PNG and JPEG reach a decoder, whatever the name says.
+                      BadPicture{"gif.png",
+                                 [] { return std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14); }}),
     [](const ::testing::TestParamInfo<BadPicture>& info) {
         std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 

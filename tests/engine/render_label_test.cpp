@@ -67,8 +67,8 @@ TEST_F(LabelTest, TextTakesItsOwnSizeAndColour) {
 }
 
 TEST_F(LabelTest, DimensionsAndAlignmentPlaceTheText) {
-    Label* label = Label::createWithTTF("Hi", kFont, 30, Size(300, 120), TextHAlignment::RIGHT,
-                                        TextVAlignment::BOTTOM);
+    Label* label =
+        Label::createWithTTF("Hi", kFont, 30, Size(300, 120), TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), Size(300, 120));
     label->setAnchorPoint(Vec2(0, 0));

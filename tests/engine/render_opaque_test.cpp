@@ -70,9 +70,8 @@ TEST_F(OpaqueTest, LoweredOpacityStillBlends) {
 }
 
 TEST_F(OpaqueTest, TransparentPixelsStillShowWhatIsUnder) {
-    over(makeTexture(100, 100, [](int x, int) {
-        return x < 50 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 0, 0);
-    }));
+    over(makeTexture(100, 100,
+                     [](int x, int) { return x < 50 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 0, 0); }));
     ImageRef image(frame());
     EXPECT_TRUE(near(worldPixel(image.get(), 120, 150), kRed));
     EXPECT_TRUE(near(worldPixel(image.get(), 180, 150), kBlue));
@@ -190,7 +189,7 @@ TEST_F(OpaqueCoverTest, CanvasDrawingAndCustomCommandsBeforeACoverStillHappen) {
     painter->canvas = canvas.get();
     painter->runs = &customRuns;
     painter->autorelease();
-    scene()->addChild(small(Color4B(255, 0, 0, 255), 50, 50));   // before the custom: kept
+    scene()->addChild(small(Color4B(255, 0, 0, 255), 50, 50));  // before the custom: kept
     scene()->addChild(painter);
     scene()->addChild(small(Color4B(0, 255, 0, 255), 100, 100));  // after it: hidden
     scene()->addChild(fullScreen(Color4B(0, 0, 255, 255)));
@@ -199,7 +198,8 @@ TEST_F(OpaqueCoverTest, CanvasDrawingAndCustomCommandsBeforeACoverStillHappen) {
     ImageRef pixels(canvas->newImage(false));
     EXPECT_TRUE(near(pixels->pixelAt(5, 5), kRed)) << "the canvas got its drawing";
     EXPECT_TRUE(near(worldPixel(image.get(), 100, 100), kBlue));
-    EXPECT_EQ(renderer()->getDrawCallCount(), 3u) << "the canvas quad, the square before the custom, the cover";
+    EXPECT_EQ(renderer()->getDrawCallCount(), 3u)
+        << "the canvas quad, the square before the custom, the cover";
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ std::string entry(const std::string& key, const std::string& value, const char* 
 std::string goodBody() {
     return entry("duration", "0.2") + entry("maxParticles", "20", "integer") +
            entry("particleLifespan", "0.5") + entry("speed", "100") + entry("angle", "90") +
-           entry("startParticleSize", "10") + entry("finishParticleSize", "2") +
-           entry("startColorRed", "1") + entry("startColorGreen", "1") + entry("startColorBlue", "0") +
-           entry("startColorAlpha", "1") + entry("finishColorRed", "1") + entry("finishColorGreen", "1") +
-           entry("finishColorBlue", "0") + entry("finishColorAlpha", "1") + entry("sourcePositionx", "320") +
+           entry("startParticleSize", "10") + entry("finishParticleSize", "2") + entry("startColorRed", "1") +
+           entry("startColorGreen", "1") + entry("startColorBlue", "0") + entry("startColorAlpha", "1") +
+           entry("finishColorRed", "1") + entry("finishColorGreen", "1") + entry("finishColorBlue", "0") +
+           entry("finishColorAlpha", "1") + entry("sourcePositionx", "320") +
            entry("sourcePositiony", "480") + entry("emitterType", "0", "integer") +
            entry("blendFuncSource", "770", "integer") + entry("blendFuncDestination", "1", "integer");
 }
@@ -64,10 +64,10 @@ TEST_F(RenderTest, GoodEffectEmitsDrawsAndRemovesItselfWhenAsked) {
 
 TEST_F(RenderTest, RadiusModeCirclesTheSource) {
     const std::string path = writeScratch(
-        "ring.plist", plist(entry("emitterType", "1", "integer") + entry("maxRadius", "50") +
-                            entry("minRadius", "50") + entry("rotatePerSecond", "90") +
-                            entry("particleLifespan", "2") + entry("maxParticles", "30", "integer") +
-                            entry("angleVariance", "180")));
+        "ring.plist",
+        plist(entry("emitterType", "1", "integer") + entry("maxRadius", "50") + entry("minRadius", "50") +
+              entry("rotatePerSecond", "90") + entry("particleLifespan", "2") +
+              entry("maxParticles", "30", "integer") + entry("angleVariance", "180")));
     ParticleSystem* system = ParticleSystem::create(path);
     ASSERT_NE(system, nullptr);
     system->setPosition(320, 480);
@@ -116,27 +116,36 @@ TEST_P(BadParticleValues, RepairedWithOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadParticleValues,
-    ::testing::Values(
-        BadValues{"negative_count", entry("maxParticles", "-5", "integer") + entry("particleLifespan", "5"),
-                  {"maxParticles"}, 1},
-        BadValues{"huge_count", entry("maxParticles", "1e8") + entry("particleLifespan", "100"),
-                  {"maxParticles"}, 10000},
-        BadValues{"not_numbers",
-                  entry("particleLifespan", "abc") + entry("speed", "nan") + entry("angle", "inf") +
-                      entry("maxParticles", "10", "integer"),
-                  {"particleLifespan", "speed", "angle"}, 10},
-        BadValues{"out_of_range",
-                  entry("startColorRed", "3.5") + entry("finishColorAlpha", "-1") +
-                      entry("startParticleSize", "-20") + entry("duration", "-7") +
-                      entry("maxParticles", "5", "integer"),
-                  {"startColorRed", "finishColorAlpha", "startParticleSize", "duration"}, 5},
-        BadValues{"bad_modes",
-                  entry("emitterType", "7", "integer") + entry("blendFuncSource", "12345", "integer") +
-                      entry("maxParticles", "3", "integer"),
-                  {"emitterType", "blendFunc"}, 3},
-        BadValues{"zero_life", entry("particleLifespan", "0") + entry("particleLifespanVariance", "-2") +
-                                   entry("maxParticles", "4", "integer"),
-                  {"particleLifespanVariance"}, 4}),
+    ::testing::Values(BadValues{"negative_count",
+                                entry("maxParticles", "-5", "integer") + entry("particleLifespan", "5"),
+                                {"maxParticles"},
+                                1},
+                      BadValues{"huge_count",
+                                entry("maxParticles", "1e8") + entry("particleLifespan", "100"),
+                                {"maxParticles"},
+                                10000},
+                      BadValues{"not_numbers",
+                                entry("particleLifespan", "abc") + entry("speed", "nan") +
+                                    entry("angle", "inf") + entry("maxParticles", "10", "integer"),
+                                {"particleLifespan", "speed", "angle"},
+                                10},
+                      BadValues{"out_of_range",
+                                entry("startColorRed", "3.5") + entry("finishColorAlpha", "-1") +
+                                    entry("startParticleSize", "-20") + entry("duration", "-7") +
+                                    entry("maxParticles", "5", "integer"),
+                                {"startColorRed", "finishColorAlpha", "startParticleSize", "duration"},
+                                5},
+                      BadValues{"bad_modes",
+                                entry("emitterType", "7", "integer") +
+                                    entry("blendFuncSource", "12345", "integer") +
+                                    entry("maxParticles", "3", "integer"),
+                                {"emitterType", "blendFunc"},
+                                3},
+                      BadValues{"zero_life",
+                                entry("particleLifespan", "0") + entry("particleLifespanVariance", "-2") +
+                                    entry("maxParticles", "4", "integer"),
+                                {"particleLifespanVariance"},
+                                4}),
     [](const ::testing::TestParamInfo<BadValues>& info) { return std::string(info.param.name); });
 
 struct Malformed {
@@ -158,14 +167,15 @@ TEST_P(MalformedParticleFile, OneLogLineAndNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedParticleFile,
-    ::testing::Values(Malformed{"missing.plist", nullptr},
-                      Malformed{"not_xml.plist", "{ \"json\": true }"},
-                      Malformed{"cut_off.plist", "<?xml version=\"1.0\"?><plist><dict><key>speed</key><real>1"},
+    ::testing::Values(Malformed{"missing.plist", nullptr}, Malformed{"not_xml.plist", "{ \"json\": true }"},
+                      Malformed{"cut_off.plist",
+                                "<?xml version=\"1.0\"?><plist><dict><key>speed</key><real>1"},
                       Malformed{"no_dict.plist", "<?xml version=\"1.0\"?><plist><array/></plist>"},
                       Malformed{"empty.plist", ""}),
     [](const ::testing::TestParamInfo<Malformed>& info) {
         std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 

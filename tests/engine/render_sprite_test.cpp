@@ -7,8 +7,8 @@ using namespace render_test;
 
 namespace {
 
-const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
 
 // 64x64, one colour per quadrant: red top-left, green top-right, blue bottom-left, white
 // bottom-right (picture rows run from the top).
@@ -60,15 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpritePlacement,
     ::testing::Values(
         PlacementCase{"centred", {0.5f, 0.5f}, 0, 1, false, false, kRed, kGreen, kBlue, kWhite, {200, 300}},
-        PlacementCase{"anchor bottom-left", {0, 0}, 0, 1, false, false, kRed, kGreen, kBlue, kWhite, {232, 332}},
+        PlacementCase{
+            "anchor bottom-left", {0, 0}, 0, 1, false, false, kRed, kGreen, kBlue, kWhite, {232, 332}},
         // Clockwise: the top-left quadrant turns to the top-right.
-        PlacementCase{"rotated 90", {0.5f, 0.5f}, 90, 1, false, false, kBlue, kRed, kWhite, kGreen, {200, 300}},
+        PlacementCase{
+            "rotated 90", {0.5f, 0.5f}, 90, 1, false, false, kBlue, kRed, kWhite, kGreen, {200, 300}},
         PlacementCase{"scaled 2", {0.5f, 0.5f}, 0, 2, false, false, kRed, kGreen, kBlue, kWhite, {200, 300}},
         PlacementCase{"flipped x", {0.5f, 0.5f}, 0, 1, true, false, kGreen, kRed, kWhite, kBlue, {200, 300}},
         PlacementCase{"flipped y", {0.5f, 0.5f}, 0, 1, false, true, kBlue, kWhite, kRed, kGreen, {200, 300}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) {
         std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 
@@ -93,8 +96,10 @@ TEST_F(RenderTest, ChildSpriteFollowsEveryAncestor) {
 // The same picture drawn as 200 sprites, once from one texture and once alternating between
 // two textures with equal pixels (which must not share a draw).
 TEST_F(RenderTest, BatchingCutsDrawCallsAndChangesNoPixel) {
-    Texture2D* a = makeTexture(32, 32, [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, 180); });
-    Texture2D* b = makeTexture(32, 32, [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, 180); });
+    Texture2D* a =
+        makeTexture(32, 32, [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, 180); });
+    Texture2D* b =
+        makeTexture(32, 32, [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, 180); });
     auto build = [&](bool alternate) {
         Node* group = Node::create();
         for (int i = 0; i < 200; ++i) {
@@ -153,8 +158,8 @@ TEST_F(RenderTest, ConsecutiveQuadsBatchOnlyWithEqualProgramAndBlend) {
 
 struct BlendCase {
     const char* name;
-    Color4B texel;     // straight alpha
-    uint8_t opacity;   // node opacity
+    Color4B texel;    // straight alpha
+    uint8_t opacity;  // node opacity
     Color4F clear;
     RGBA expected;
 };
@@ -248,7 +253,10 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheCentre) {
         for (int x = 0; x < 30; ++x) {
             const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
             uint8_t* p = &px[size_t(y * 30 + x) * 4];
-            p[0] = border ? 255 : 0; p[1] = border ? 0 : 255; p[2] = 0; p[3] = 255;
+            p[0] = border ? 255 : 0;
+            p[1] = border ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
         }
     picture.initWithRawData(px.data(), 30, 30, false);
     const std::string file = scratchFile("panel.png");

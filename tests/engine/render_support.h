@@ -41,7 +41,9 @@ inline uint32_t worldPixel(const stage::Image* frame, float x, float y) {
 class ImageRef {
 public:
     explicit ImageRef(stage::Image* i) : m_image(i) {}
-    ~ImageRef() { if (m_image) m_image->release(); }
+    ~ImageRef() {
+        if (m_image) m_image->release();
+    }
     ImageRef(const ImageRef&) = delete;
     ImageRef& operator=(const ImageRef&) = delete;
     stage::Image* operator->() const { return m_image; }
@@ -60,7 +62,10 @@ inline stage::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
         for (int x = 0; x < w; ++x) {
             const stage::Color4B c = fn(x, y);
             uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     stage::Image image;
     image.initWithRawData(rgba.data(), w, h, false);

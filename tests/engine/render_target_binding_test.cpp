@@ -95,7 +95,7 @@ TEST_F(RenderTest, AFramebufferBoundByOtherCodeBetweenRendersIsNotDrawnInto) {
     canvas->begin();
     block(Color4B(255, 0, 0, 255), 0, 0)->visit(renderer());
     canvas->end();
-    renderer()->render();  // the canvas stays bound
+    renderer()->render();                                        // the canvas stays bound
     glBindFramebuffer(GL_FRAMEBUFFER, other->getFramebuffer());  // raw GL code elsewhere
     canvas->begin();
     block(Color4B(0, 255, 0, 255), 20, 20)->visit(renderer());

@@ -2,7 +2,6 @@
 // read-back comes out in picture orientation, the on-screen sprite is centred and upright, and
 // the pixels survive going to the background.
 #include "render_support.h"
-
 #include "stage/renderer/render_target.h"
 
 using namespace stage;
@@ -13,9 +12,7 @@ namespace {
 const RGBA kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
 
 // A red 20x10 block whose bottom-left corner is the canvas's bottom-left pixel.
-LayerColor* redBlockAtOrigin() {
-    return LayerColor::create(Color4B(255, 0, 0, 255), 20, 10);
-}
+LayerColor* redBlockAtOrigin() { return LayerColor::create(Color4B(255, 0, 0, 255), 20, 10); }
 
 TEST_F(RenderTest, DrawingLandsAtTheBottomLeftAndReadsBackUpright) {
     RenderTexture* canvas = RenderTexture::create(100, 50);
@@ -50,7 +47,7 @@ TEST_F(RenderTest, DrawNowLandsTheNodesInOrderBeforeItReturns) {
     EXPECT_TRUE(renderer()->isQueueEmpty());  // nothing left waiting for the next render()
     std::vector<uint8_t> pixels(40 * 20 * 4);
     canvas->getRenderTarget()->readPixels(pixels.data());  // no render() in between
-    auto at = [&](int x, int y) {  // GL order: bottom row first
+    auto at = [&](int x, int y) {                          // GL order: bottom row first
         const uint8_t* p = &pixels[size_t(y * 40 + x) * 4];
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     };

@@ -23,8 +23,12 @@ protected:
         listener->onTouchEnded = [this](Touch* t, Event*) { seen.push_back("ended " + where(t)); };
         director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
         keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](KeyCode k, Event*) { seen.push_back("key down " + std::to_string(int(k))); };
-        keys->onKeyReleased = [this](KeyCode k, Event*) { seen.push_back("key up " + std::to_string(int(k))); };
+        keys->onKeyPressed = [this](KeyCode k, Event*) {
+            seen.push_back("key down " + std::to_string(int(k)));
+        };
+        keys->onKeyReleased = [this](KeyCode k, Event*) {
+            seen.push_back("key up " + std::to_string(int(k)));
+        };
         director()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1);
     }
     void TearDown() override {
@@ -103,8 +107,10 @@ TEST_F(ViewEvents, EscapeAndAndroidBackAreKeySix) {
 TEST_F(ViewEvents, WindowEventsPostTheirNotifications) {
     NotificationCenter* nc = NotificationCenter::getInstance();
     int marker = 0;
-    for (const char* name : {"NotifyGLViewWillLoseFocus", "event_come_to_background", "event_come_to_foreground"})
-        nc->addObserver(&marker, [this, name](Ref*) { seen.push_back(name); }, name);
+    for (const char* name :
+         {"NotifyGLViewWillLoseFocus", "event_come_to_background", "event_come_to_foreground"})
+        nc->addObserver(
+            &marker, [this, name](Ref*) { seen.push_back(name); }, name);
     auto window = [](Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

@@ -40,8 +40,7 @@ protected:
     }
 
     MenuItemSprite* item(const Color4B& color, int* taps) {
-        return MenuItemSprite::create(LayerColor::create(color, 100, 60), nullptr,
-                                      [taps](Ref*) { ++*taps; });
+        return MenuItemSprite::create(LayerColor::create(color, 100, 60), nullptr, [taps](Ref*) { ++*taps; });
     }
 
     Menu* menu = nullptr;
@@ -86,7 +85,8 @@ TEST_F(MenuTest, TouchPathsDecideActivation) {
              t.touchUp(400, 300);
          },
          0, 0},
-        {"cancelled", [](MenuTest& t) {
+        {"cancelled",
+         [](MenuTest& t) {
              t.touchDown(400, 300);
              t.touchCancel(400, 300);
          },

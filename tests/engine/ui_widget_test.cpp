@@ -119,8 +119,8 @@ TEST_F(WidgetTest, ButtonShowsThePictureOfItsState) {
         image->release();
         return path;
     };
-    Button* b = Button::create(picture("n.png", 255, 0, 0), picture("p.png", 0, 0, 255),
-                               picture("d.png", 0, 255, 0));
+    Button* b =
+        Button::create(picture("n.png", 255, 0, 0), picture("p.png", 0, 0, 255), picture("d.png", 0, 255, 0));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getContentSize(), Size(100, 60));
     b->setPosition(320, 480);
@@ -241,7 +241,7 @@ TEST_F(WidgetTest, CheckBoxTogglesAndReportsOnlyOnATapThatEndsOnIt) {
     tap(330, 470);
     EXPECT_FALSE(box->isSelected());
     EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED,
-                                                         CheckBox::EventType::UNSELECTED}));
+                                                        CheckBox::EventType::UNSELECTED}));
 
     touchDown(320, 480);
     touchMove(320, 800);
@@ -311,7 +311,9 @@ protected:
         scene()->addChild(list);
     }
     // The top of an item in the list's own space.
-    float topOf(int i) const { return list->getItems()[i]->getBoundingBox().getMaxY() + list->getInnerContainer()->getPositionY(); }
+    float topOf(int i) const {
+        return list->getItems()[i]->getBoundingBox().getMaxY() + list->getInnerContainer()->getPositionY();
+    }
     ListView* list = nullptr;
 };
 
@@ -335,7 +337,8 @@ TEST_F(ListTest, ItemsStackFromTheTopWithTheMargin) {
 TEST_F(ListTest, ScrollToTopLandsAtTheTopAfterItsTimeSlowingDown) {
     list->jumpToBottom();
     EXPECT_FLOAT_EQ(list->getScrollPosition(), 290);
-    EXPECT_FLOAT_EQ(list->getItems()[4]->getBoundingBox().getMinY() + list->getInnerContainer()->getPositionY(), 0)
+    EXPECT_FLOAT_EQ(
+        list->getItems()[4]->getBoundingBox().getMinY() + list->getInnerContainer()->getPositionY(), 0)
         << "the last item rests on the bottom edge";
 
     list->scrollToTop(0.5f, true);

@@ -45,7 +45,8 @@ TEST_P(DelayThenCall, FiresExactlyOnceOnTheFirstFrameAtWhichTheDelayHasPassed) {
     const DelayCase c = GetParam();
     std::vector<int> firedOn;
     int frame = 0;
-    node()->runAction(Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { firedOn.push_back(frame); })));
+    node()->runAction(
+        Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { firedOn.push_back(frame); })));
     for (frame = 1; frame <= c.frame + 30; ++frame) step();
     EXPECT_EQ(firedOn, std::vector<int>{c.frame}) << "delay " << c.delay;
 }
@@ -113,8 +114,8 @@ TEST_F(ActionTiming, MoveByAddsToMovesMadeMeanwhile) {
 
 TEST_F(ActionTiming, RepeatForeverRestartsWithoutLosingTime) {
     int count = 0;
-    node()->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; }))));
+    node()->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; }))));
     step(61);  // one second of time
     EXPECT_EQ(count, 10);
     node()->stopAllActions();
@@ -124,9 +125,11 @@ TEST_F(ActionTiming, RepeatForeverRestartsWithoutLosingTime) {
 
 TEST_F(ActionTiming, TagsFindAndStopActions) {
     int fired = 0;
-    Action* a = node()->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++fired; })));
+    Action* a =
+        node()->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++fired; })));
     a->setTag(42);
-    Action* b = node()->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { fired += 10; })));
+    Action* b =
+        node()->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { fired += 10; })));
     b->setTag(42);
     EXPECT_EQ(node()->getActionByTag(42), a);
     node()->stopActionByTag(42);  // the first with the tag
@@ -171,11 +174,7 @@ TEST_F(ActionTiming, RepeatingTimersAndReplacingFromInsideTheCallback) {
 
     // A callback that schedules its own key again replaces itself safely.
     int replaced = 0;
-    node()->schedule(
-        [&](float) {
-            node()->schedule([&](float) { ++replaced; }, 0, "tick");
-        },
-        0, "tick");
+    node()->schedule([&](float) { node()->schedule([&](float) { ++replaced; }, 0, "tick"); }, 0, "tick");
     step(1);  // the first callback replaces itself; the replacement starts next frame
     EXPECT_EQ(replaced, 0);
     step(3);  // an interval of 0 fires every frame, its time-zero frame included
@@ -202,7 +201,10 @@ TEST_F(ActionTiming, PerFrameUpdatesSeeEveryStep) {
             c->autorelease();
             return c;
         }
-        void update(float dt) override { total += dt; ++calls; }
+        void update(float dt) override {
+            total += dt;
+            ++calls;
+        }
         float total = 0;
         int calls = 0;
     };
@@ -256,7 +258,8 @@ TEST_F(ActionTiming, FrameAnimationShowsEachFrameForItsSliceAndCanRestore) {
     for (frame = 1; frame <= 30; ++frame) {
         step();
         for (int i = 0; i < 3; ++i) {
-            if (sprite->isFrameDisplayed(frames[size_t(i)]) && int(shownOn.size()) == i) shownOn.push_back(frame);
+            if (sprite->isFrameDisplayed(frames[size_t(i)]) && int(shownOn.size()) == i)
+                shownOn.push_back(frame);
         }
     }
     EXPECT_EQ(shownOn, (std::vector<int>{1, 7, 13}));

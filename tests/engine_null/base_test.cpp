@@ -13,7 +13,9 @@ namespace {
 struct Captured {
     std::vector<std::string> lines;
     LogHook previous;
-    Captured() { previous = setLogHook([this](const std::string& l) { lines.push_back(l); }); }
+    Captured() {
+        previous = setLogHook([this](const std::string& l) { lines.push_back(l); });
+    }
     ~Captured() { setLogHook(previous); }
 };
 

@@ -1,12 +1,10 @@
 // Finding, reading and writing files: the search-folder order, names that may not climb out,
 // the writable folder under the XDG data folder, and atomic writes.
 #include <gtest/gtest.h>
-
-#include <cerrno>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,7 +152,10 @@ TEST_F(FileUtilsTest, WritablePathFollowsXdgThenHome) {
     EXPECT_EQ(files->getWritablePath(), root + "/chosen/");
 
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(FileUtilsTest, CreatesNestedFolders) {

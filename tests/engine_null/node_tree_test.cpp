@@ -49,8 +49,8 @@ TEST(NodeTree, DrawsByZOrderWithTiesInArrivalOrder) {
     nested->addChild(Probe::create("f1.child-2", &journal), -2);
 
     root->visit(nullptr);
-    const std::vector<std::string> expected = {"draw b-1", "draw e-1", "draw root", "draw a0", "draw c0",
-                                               "draw f1.child-2", "draw f1", "draw d5"};
+    const std::vector<std::string> expected = {"draw b-1", "draw e-1",        "draw root", "draw a0",
+                                               "draw c0",  "draw f1.child-2", "draw f1",   "draw d5"};
     EXPECT_EQ(journal, expected);
 
     // Reordering to an equal z makes the child the last of its z.
@@ -58,8 +58,8 @@ TEST(NodeTree, DrawsByZOrderWithTiesInArrivalOrder) {
     root->getChildByName("a0")->setLocalZOrder(0);  // unchanged z: keeps its place
     root->reorderChild(root->getChildByName("a0"), 0);
     root->visit(nullptr);
-    const std::vector<std::string> reordered = {"draw b-1", "draw e-1", "draw root", "draw c0", "draw a0",
-                                                "draw f1.child-2", "draw f1", "draw d5"};
+    const std::vector<std::string> reordered = {"draw b-1", "draw e-1",        "draw root", "draw c0",
+                                                "draw a0",  "draw f1.child-2", "draw f1",   "draw d5"};
     EXPECT_EQ(journal, reordered);
 }
 

@@ -74,8 +74,9 @@ TEST(NodeVisit, ANodeThatRemovesItselfStillFinishesItsOwnChildren) {
     parent->m_hook = [parent] { parent->removeFromParent(); };
     root->visit(nullptr);
     ASSERT_GE(journal.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5),
-              (std::vector<std::string>{"draw root", "draw below", "draw parent", "draw above", "draw next"}));
+    EXPECT_EQ(
+        std::vector<std::string>(journal.begin(), journal.begin() + 5),
+        (std::vector<std::string>{"draw root", "draw below", "draw parent", "draw above", "draw next"}));
     // The removed subtree goes once nothing walks it any more.
     EXPECT_NE(std::find(journal.begin(), journal.end(), "gone parent"), journal.end());
 }
@@ -109,8 +110,9 @@ TEST(NodeVisit, AWalkOfAnotherTreeInsideADrawLeavesTheOuterWalkWhole) {
     root->addChild(Actor::create("third", &journal));
     first->m_hook = [&] { other->visit(nullptr); };
     root->visit(nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"draw root", "draw first", "draw other", "draw o1", "draw o2",
-                                                 "draw o3", "draw first.child", "draw second", "draw third"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"draw root", "draw first", "draw other", "draw o1", "draw o2",
+                                        "draw o3", "draw first.child", "draw second", "draw third"}));
     drain();
 }
 

@@ -4,7 +4,6 @@
 // anything, and hands no other format than PNG and JPEG to a decoder. (The layout reader's caps
 // are checked beside it.)
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <fstream>
@@ -32,8 +31,9 @@ const std::string kTail = "</dict></plist>\n";
 TEST_F(EffectReaderTest, AFileOverTheCapIsRefusedWithOneLine) {
     const std::string body = "<key>maxParticles</key><integer>20</integer>";
     const std::string padding(ParticleSystem::kMaxFileBytes, ' ');
-    const std::string atCap = kHead + body + padding.substr(0, ParticleSystem::kMaxFileBytes -
-                                                                   kHead.size() - body.size() - kTail.size()) + kTail;
+    const std::string atCap =
+        kHead + body +
+        padding.substr(0, ParticleSystem::kMaxFileBytes - kHead.size() - body.size() - kTail.size()) + kTail;
     ASSERT_EQ(atCap.size(), ParticleSystem::kMaxFileBytes);
     EXPECT_NE(ParticleSystem::create(write("at_cap.plist", atCap)), nullptr);
     EXPECT_TRUE(logLines().empty());
@@ -57,8 +57,10 @@ TEST_F(EffectReaderTest, HostileDocumentsWithinTheCapCostNoCrash) {
         {"nesting inside a value", kHead + "<key>angle</key><real>" + deep + "</real>" + kTail},
         {"twenty thousand unknown keys", kHead + flood + kTail},
         {"every value out of range",
-         kHead + "<key>maxParticles</key><integer>99999999</integer><key>particleLifespan</key><real>-5</real>"
-                 "<key>emissionRate</key><real>1e30</real><key>startParticleSize</key><real>nan</real>" + kTail},
+         kHead +
+             "<key>maxParticles</key><integer>99999999</integer><key>particleLifespan</key><real>-5</real>"
+             "<key>emissionRate</key><real>1e30</real><key>startParticleSize</key><real>nan</real>" +
+             kTail},
     };
     for (const Case& c : cases) {
         clearLog();
@@ -78,7 +80,10 @@ std::vector<uint8_t> tinyPicture(bool png) {
     Image image;
     image.initWithRawData(rgba.data(), 4, 4, false);
     std::vector<uint8_t> bytes;
-    if (png) image.encodePng(bytes); else image.encodeJpeg(bytes);
+    if (png)
+        image.encodePng(bytes);
+    else
+        image.encodeJpeg(bytes);
     return bytes;
 }
 
@@ -133,7 +138,8 @@ TEST(PictureDecoder, HeadersClaimingMorePixelsThanTheCapAreRefused) {
 
 TEST(PictureDecoder, OnlyPngAndJpegSignaturesReachADecoder) {
     const std::vector<std::string> others = {
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
+        "height=\"8\"/></svg>",
         "<?xml version=\"1.0\"?><svg/>",
         std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14),
         std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14),

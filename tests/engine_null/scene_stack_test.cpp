@@ -130,8 +130,10 @@ TEST_F(SceneStack, SeveralChangesInOneFrameShowOnlyTheLast) {
 TEST_F(SceneStack, AChangeAskedForDuringAFrameWaitsForTheNext) {
     Scene* home = director()->getRunningScene();
     std::vector<std::string> seenByLaterTimers;
-    home->scheduleOnce([&](float) { director()->pushScene(JournalScene::create("make", &journal, &alive)); }, 0, "push");
-    home->scheduleOnce([&](float) { seenByLaterTimers.push_back(director()->getRunningScene()->getName()); }, 0, "look");
+    home->scheduleOnce([&](float) { director()->pushScene(JournalScene::create("make", &journal, &alive)); },
+                       0, "push");
+    home->scheduleOnce([&](float) { seenByLaterTimers.push_back(director()->getRunningScene()->getName()); },
+                       0, "look");
     step();
     // Still the old scene for the rest of that frame, the new one from the start of the next.
     EXPECT_EQ(seenByLaterTimers, std::vector<std::string>{"home"});

@@ -22,8 +22,7 @@ struct Pad {
     EventListenerTouchOneByOne* listener = nullptr;
 };
 
-Pad makePad(Node* parent, const std::string& name, Rect rect, int z, Journal* journal,
-            bool swallow = true) {
+Pad makePad(Node* parent, const std::string& name, Rect rect, int z, Journal* journal, bool swallow = true) {
     Pad pad;
     pad.node = Node::create();
     pad.node->setName(name);
@@ -35,13 +34,16 @@ Pad makePad(Node* parent, const std::string& name, Rect rect, int z, Journal* jo
     Node* n = pad.node;
     pad.listener->onTouchBegan = [n, name, journal](Touch* t, Event*) {
         const Vec2 p = n->convertTouchToNodeSpace(t);
-        const bool inside = Rect(0, 0, n->getContentSize().width, n->getContentSize().height).containsPoint(p);
+        const bool inside =
+            Rect(0, 0, n->getContentSize().width, n->getContentSize().height).containsPoint(p);
         journal->push_back(name + (inside ? " began" : " passed"));
         return inside;
     };
     pad.listener->onTouchMoved = [name, journal](Touch*, Event*) { journal->push_back(name + " moved"); };
     pad.listener->onTouchEnded = [name, journal](Touch*, Event*) { journal->push_back(name + " ended"); };
-    pad.listener->onTouchCancelled = [name, journal](Touch*, Event*) { journal->push_back(name + " cancelled"); };
+    pad.listener->onTouchCancelled = [name, journal](Touch*, Event*) {
+        journal->push_back(name + " cancelled");
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(pad.listener, n);
     return pad;
 }

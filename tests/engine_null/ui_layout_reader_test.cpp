@@ -60,16 +60,21 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTree) {
       "version": 1,
       "root": { "type": "Panel", "name": "root", "size": [640, 960], "children": [
         { "type": "Button", "name": "btn_play", "position": [320, 480], "tag": 257, "z": 3,
-          "normal": ")" + pic + R"(", "pressedAction": false },
+          "normal": ")" + pic +
+                             R"(", "pressedAction": false },
         { "type": "CheckBox", "name": "music", "positionPercent": [0.9, 0.1],
-          "background": ")" + pic + R"(", "cross": ")" + pic + R"(", "selected": true },
-        { "type": "Image", "name": "logo", "file": ")" + pic + R"(", "size": [80, 40],
+          "background": ")" + pic +
+                             R"(", "cross": ")" + pic + R"(", "selected": true },
+        { "type": "Image", "name": "logo", "file": ")" +
+                             pic + R"(", "size": [80, 40],
           "anchor": [0, 1], "position": [10, 950], "opacity": 128, "color": [255, 0, 0] },
         { "type": "Text", "name": "caption", "text": "Hello" },
         { "type": "ListView", "name": "list", "size": [200, 300], "direction": "horizontal",
           "itemsMargin": 5, "children": [
-            { "type": "Image", "name": "item0", "file": ")" + pic + R"(", "margin": [3, 0, 0, 0] },
-            { "type": "Image", "name": "item1", "file": ")" + pic + R"(" } ] },
+            { "type": "Image", "name": "item0", "file": ")" +
+                             pic + R"(", "margin": [3, 0, 0, 0] },
+            { "type": "Image", "name": "item1", "file": ")" +
+                             pic + R"(" } ] },
         { "type": "Panel", "name": "sub", "visible": false, "touchEnabled": true,
           "scale": [2, 0.5], "rotation": 30, "children": [ { "type": "Widget", "name": "deep" } ] }
       ] }
@@ -203,7 +208,8 @@ TEST_F(LayoutReaderTest, UnreadableFilesGiveNullAndOneLine) {
 TEST_F(LayoutReaderTest, MissingPictureIsLoggedAndTheRestIsBuilt) {
     Widget* root = load("nopic.json", R"({"root": {"type": "Panel", "children": [
         {"type": "Button", "name": "b", "normal": "nowhere/missing.png", "size": [50, 50]},
-        {"type": "Image", "name": "ok", "file": ")" + pic + R"("}]}})");
+        {"type": "Image", "name": "ok", "file": ")" +
+                                          pic + R"("}]}})");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(logLines().size(), 1u);
     EXPECT_EQ(countLogged("missing.png"), 1);

@@ -1,7 +1,7 @@
 // The persistent key-value store: typed values with defaults, surviving a reload, files that
 // are missing or broken, a write that fails, and a process killed in the middle of writing.
 #include <gtest/gtest.h>
-
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "stage.h"
 
@@ -82,8 +80,9 @@ TEST_F(UserDefaultTest, ValuesAreOnDiskAfterEverySetAndSurviveAReload) {
 }
 
 TEST_F(UserDefaultTest, ABrokenFileGivesTheDefaultsAndOneLogLine) {
-    const char* contents[] = {"", "{\"music_state\": fal", "\x89PNG garbage \xff\xfe", "[true, false]",
-                              "\"just a string\"", "null"};
+    const char* contents[] = {
+        "",    "{\"music_state\": fal", "\x89PNG garbage \xff\xfe", "[true, false]", "\"just a string\"",
+        "null"};
     for (const char* content : contents) {
         log.clear();
         write(content);
@@ -200,7 +199,8 @@ TEST_F(UserDefaultTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Writes as fast as it can, alternating a short and a long value, until killed.
-            for (unsigned i = 0;; ++i) UserDefault::getInstance()->setStringForKey("value", (i & 1) ? small : large);
+            for (unsigned i = 0;; ++i)
+                UserDefault::getInstance()->setStringForKey("value", (i & 1) ? small : large);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
         kill(child, SIGKILL);

@@ -27,19 +27,27 @@ enum class Act { Tap, FocusLoss, DropOff, DropOnSkin };
 
 const char* name(Place p) {
     switch (p) {
-    case Place::Centre: return "centre";
-    case Place::LeftEdge: return "left edge";
-    case Place::BottomEdge: return "bottom edge";
-    case Place::Turned: return "turned 180";
+    case Place::Centre:
+        return "centre";
+    case Place::LeftEdge:
+        return "left edge";
+    case Place::BottomEdge:
+        return "bottom edge";
+    case Place::Turned:
+        return "turned 180";
     }
     return "";
 }
 const char* name(Act a) {
     switch (a) {
-    case Act::Tap: return "tap";
-    case Act::FocusLoss: return "focus loss";
-    case Act::DropOff: return "drop off";
-    case Act::DropOnSkin: return "drop on skin";
+    case Act::Tap:
+        return "tap";
+    case Act::FocusLoss:
+        return "focus loss";
+    case Act::DropOff:
+        return "drop off";
+    case Act::DropOnSkin:
+        return "drop on skin";
     }
     return "";
 }
@@ -85,7 +93,8 @@ TEST_F(GemsTest, GemsStayUnlessDroppedOffTheVisibleNailOriginalsAndCopiesAlike) 
                 case Act::FocusLoss:
                     touchDown(g.x, g.y);
                     for (int i = 1; i <= 6; ++i) touchMove(g.x + 60.0f * i, g.y);
-                    stage::NotificationCenter::getInstance()->postNotification(kids::KDSprite::kNotifyLoseFocus);
+                    stage::NotificationCenter::getInstance()->postNotification(
+                        kids::KDSprite::kNotifyLoseFocus);
                     touchUp(g.x + 400, g.y);
                     break;
                 case Act::DropOff:
@@ -176,7 +185,8 @@ TEST_F(GemsTest, PaintingCategoriesLeaveGemsAloneAndDecorationsTakeThemAgain) {
         DecoEditor::getInstance()->setTarget(gem);
         press(c.category);
         if (!c.gemMoves) {
-            EXPECT_EQ(DecoEditor::getInstance()->getHandle()->getParent(), nullptr) << "no handle while painting";
+            EXPECT_EQ(DecoEditor::getInstance()->getHandle()->getParent(), nullptr)
+                << "no handle while painting";
         }
         // A stroke that starts on the gem and ends far off the nail.
         drag(g, Vec2(g.x + 400, g.y - 20));
@@ -187,7 +197,8 @@ TEST_F(GemsTest, PaintingCategoriesLeaveGemsAloneAndDecorationsTakeThemAgain) {
         }
         // The polish canvas lies on the nail's own coordinates: what was painted under the gem.
         const Vec2 local = nail()->convertToNodeSpace(g);
-        const stage::Color4B paint = readRenderTexture(nail()->getPolishNode()->getCanvas(), int(local.x), int(local.y));
+        const stage::Color4B paint =
+            readRenderTexture(nail()->getPolishNode()->getCanvas(), int(local.x), int(local.y));
         EXPECT_EQ(paint.a > 0, c.paints) << "a stroke that starts on a gem paints";
     }
 }
@@ -227,7 +238,8 @@ TEST_F(GemsTest, AGemDraggedFromThePanelLandsWhereItIsLetGo) {
         ASSERT_EQ(gems.size(), c.added ? 1u : 0u);
         if (c.added) {
             EXPECT_EQ(onScreen(gems[0].get()), c.to) << "where the finger let go";
-            EXPECT_TRUE(DecoEditor::getInstance()->isTargetEditing(gems[0].get())) << "and chosen for turning";
+            EXPECT_TRUE(DecoEditor::getInstance()->isTargetEditing(gems[0].get()))
+                << "and chosen for turning";
         }
     }
     // A tap on an icon still adds the gem in the middle of the nail.
@@ -235,7 +247,8 @@ TEST_F(GemsTest, AGemDraggedFromThePanelLandsWhereItIsLetGo) {
     advance(0.5f);
     DecoSprite* tapped = addGem(1);
     ASSERT_NE(tapped, nullptr);
-    EXPECT_EQ(tapped->getPosition(), Vec2(nail()->getNailBounds().getMidX(), nail()->getNailBounds().getMidY()));
+    EXPECT_EQ(tapped->getPosition(),
+              Vec2(nail()->getNailBounds().getMidX(), nail()->getNailBounds().getMidY()));
 }
 
 }  // namespace

@@ -258,8 +258,9 @@ TEST_F(ViewsTest, ApplyToAllAsksFirstOnlyWhenItWouldReplaceWork) {
         const bool applied = !c.asks || c.yes;
         EXPECT_EQ(m_game->getPalm()->isVisible(), applied) << "applying goes back to the hand";
         ASSERT_EQ(ws->getNail(2)->getDecoSprites().size(), 1u);
-        EXPECT_EQ(ws->getNail(2)->getDecoSprites()[0]->getFile(),
-                  applied ? ws->getNail(1)->getDecoSprites()[0]->getFile() : ItemCatalogue::picturePath("deco", 0));
+        EXPECT_EQ(
+            ws->getNail(2)->getDecoSprites()[0]->getFile(),
+            applied ? ws->getNail(1)->getDecoSprites()[0]->getFile() : ItemCatalogue::picturePath("deco", 0));
         if (!applied) {
             tapAt(closeUp("public_btn_hand"));
             advance(0.6f);

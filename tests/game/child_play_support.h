@@ -48,7 +48,9 @@ public:
         tapAt(item_test::centreOf(node));
         advance(settle);
     }
-    stage::Node* panelIcon(int i) const { return ws->getItemPanel()->getGridView()->getItems().at(size_t(i)); }
+    stage::Node* panelIcon(int i) const {
+        return ws->getItemPanel()->getGridView()->getItems().at(size_t(i));
+    }
     // Puts gem `i` onto the current nail by tapping its icon in the decoration panel.
     DecoSprite* addGem(int i = 0) {
         NailNode* n = nail();

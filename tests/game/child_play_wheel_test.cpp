@@ -66,7 +66,8 @@ TEST_F(WheelPlayTest, ATappedColourTurnsToTheMarkerAndIsChosen) {
         EXPECT_EQ(pan()->getSelectedIndex(), c.entry);
         const float rest = std::fmod(pan()->getWheel()->getRotation(), SingleFingerBase::kPanStep);
         EXPECT_NEAR(rest, 0, 1e-3) << "an entry sits exactly on the marker";
-        EXPECT_TRUE(item_test::endsWith(target(), ItemCatalogue::picturePath(ItemCatalogue::kPolish, c.entry)));
+        EXPECT_TRUE(
+            item_test::endsWith(target(), ItemCatalogue::picturePath(ItemCatalogue::kPolish, c.entry)));
         EXPECT_TRUE(item_test::endsWith(swatch(), ItemCatalogue::iconPath(ItemCatalogue::kPolish, c.entry)));
     }
 }
@@ -109,7 +110,9 @@ TEST_F(WheelPlayTest, TheWholeDrawnDialTurnsTheWheel) {
     struct Case {
         float fromCentre;
         bool turns;
-    } cases[] = {{100, true}, {200, true}, {SingleFingerBase::kPanTouchRadius - 2, true},
+    } cases[] = {{100, true},
+                 {200, true},
+                 {SingleFingerBase::kPanTouchRadius - 2, true},
                  {SingleFingerBase::kPanTouchRadius + 8, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fromCentre);

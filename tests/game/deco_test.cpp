@@ -33,7 +33,8 @@ protected:
         editor->clear();
 
         // A 200 x 300 nail centred on (320, 480): world rectangle (220, 330, 200, 300).
-        nail = NailNode::create(touch_test::makePicture(scratchDir(), "nail", 200, 300, stage::Color4B(255, 255, 255, 255)));
+        nail = NailNode::create(
+            touch_test::makePicture(scratchDir(), "nail", 200, 300, stage::Color4B(255, 255, 255, 255)));
         ASSERT_NE(nail, nullptr);
         nail->setPosition(Vec2(320, 480));
         scene()->addChild(nail);
@@ -94,7 +95,8 @@ TEST_F(DecoTest, ShortDragKeepsItWhereDroppedLongDragChangesNoSelection) {
 
 TEST_F(DecoTest, DropOffTheNailFadesItAwayAndTakesTheHandleOff) {
     std::vector<std::string> sounds;
-    stage::AudioEngine::getInstance()->setPlayObserver([&](const std::string& f, bool) { sounds.push_back(f); });
+    stage::AudioEngine::getInstance()->setPlayObserver(
+        [&](const std::string& f, bool) { sounds.push_back(f); });
     RefPtr<DecoSprite> deco(place(true));
     ASSERT_TRUE(editor->isTargetEditing(deco));
     // The collision square (60, 50) of the picture goes from (330, 480) to (580, 480),
@@ -255,7 +257,8 @@ TEST_F(DecoTest, HandleTurnsTheCornerTowardTheFinger) {
 TEST_F(DecoTest, QuarterTurnShowsOnScreen) {
     DecoSprite* deco = place(true);
     // Mark the top-right quarter of the picture so the turn can be seen.
-    auto* mark = stage::Sprite::create(touch_test::makePicture(scratchDir(), "mark", 50, 50, stage::Color4B(0, 0, 255, 255)));
+    auto* mark = stage::Sprite::create(
+        touch_test::makePicture(scratchDir(), "mark", 50, 50, stage::Color4B(0, 0, 255, 255)));
     mark->setAnchorPoint(Vec2(0, 0));
     mark->setPosition(Vec2(50, 50));
     deco->addChild(mark, 1);

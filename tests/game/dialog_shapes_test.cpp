@@ -110,8 +110,8 @@ public:
     int m_tapped = 0;
 };
 
-const std::vector<std::string> kMakeScreenEdges = {"settings_toggle", "public_btn_more", "public_btn_ring",
-                                                   "finger_1", "finger_2", "finger_3", "finger_4"};
+const std::vector<std::string> kMakeScreenEdges = {
+    "settings_toggle", "public_btn_more", "public_btn_ring", "finger_1", "finger_2", "finger_3", "finger_4"};
 
 TEST_P(DialogShapesTest, TheMakeScreensQuestionsLetNothingThroughToTheScreenBehind) {
     GameLayer* game = GameLayer::create();
@@ -185,7 +185,8 @@ TEST_P(DialogShapesTest, TheExitQuestionLetsNothingThroughToTheHomeScreen) {
     EXPECT_GE(m_tapped, 2 * 2);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), homeScene) << "play took a tap: the make screen opened";
-    EXPECT_EQ(kids::KDGameControllerBase::getInstance()->getSoundState(), sound) << "the music button took a tap";
+    EXPECT_EQ(kids::KDGameControllerBase::getInstance()->getSoundState(), sound)
+        << "the music button took a tap";
     EXPECT_EQ(m_platform.pagesOpened, 0);
     ASSERT_EQ(dialogCount(home), 1);
     answerNo(dialogOf(home));  // the home screen remembers its open exit question until answered
@@ -197,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DialogShapesTest,
                                            Shape{"TallPhone9x21", {360, 840}, {360, 840}},
                                            Shape{"Tablet3x4", {480, 640}, {480, 640}},
                                            Shape{"LandscapeWindow", {270, 480}, {854, 480}}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

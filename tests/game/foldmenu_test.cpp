@@ -119,7 +119,8 @@ TEST_F(FoldMenuTest, TheBoxGrowsWithTheNumberOfItems) {
     };
     for (const Case& c : {Case{1, 0.4f}, Case{3, 0.9f}, Case{5, 1.4f}}) {
         stage::Menu* items = stage::Menu::create();
-        for (int i = 0; i < c.items; ++i) items->addChild(stage::MenuItemImage::create("f/item.png", "", nullptr));
+        for (int i = 0; i < c.items; ++i)
+            items->addChild(stage::MenuItemImage::create("f/item.png", "", nullptr));
         FoldMenu* m = FoldMenu::create(items);
         ASSERT_NE(m, nullptr);
         EXPECT_FLOAT_EQ(m->getBoxHeightScale(), c.scale) << c.items << " items";

@@ -2,7 +2,6 @@
 // which files count as the game's photos, in which order, what may be removed, and how cached
 // thumbnails are made, used and made again.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,10 +45,11 @@ public:
         if (photo.name.empty()) photo.name = name;  // not listed: the loader must refuse it itself
         loader.setQueue({{photo, kind}});
         std::vector<PhotoLoader::Result> results;
-        runUntil([] {}, [&] {
-            for (auto& r : loader.takeResults(8)) results.push_back(std::move(r));
-            return !results.empty();
-        });
+        runUntil([] {},
+                 [&] {
+                     for (auto& r : loader.takeResults(8)) results.push_back(std::move(r));
+                     return !results.empty();
+                 });
         return results.empty() ? PhotoLoader::Result{} : results.front();
     }
     std::vector<std::string> cacheFiles() const {
@@ -69,11 +69,20 @@ TEST(AlbumNames, OnlyTheGamesOwnPatternIsAPhoto) {
         bool photo;
     };
     const Case cases[] = {
-        {"1767000000000.jpg", true},  {"1767000000000_1.jpg", true}, {"7.jpg", true},
-        {"1767000000000.JPG", false}, {"1767000000000.png", false},  {"holiday.jpg", false},
-        {"1767000000000_.jpg", false}, {"_1.jpg", false},            {"12_3_4.jpg", false},
-        {".1767.part-Xy12ab", false}, {"../1767000000000.jpg", false}, {"1767/000.jpg", false},
-        {".jpg", false},              {"1767000000000.jpg.tmp", false},
+        {"1767000000000.jpg", true},
+        {"1767000000000_1.jpg", true},
+        {"7.jpg", true},
+        {"1767000000000.JPG", false},
+        {"1767000000000.png", false},
+        {"holiday.jpg", false},
+        {"1767000000000_.jpg", false},
+        {"_1.jpg", false},
+        {"12_3_4.jpg", false},
+        {".1767.part-Xy12ab", false},
+        {"../1767000000000.jpg", false},
+        {"1767/000.jpg", false},
+        {".jpg", false},
+        {"1767000000000.jpg.tmp", false},
         {"12345678901234567890123456789012345678901.jpg", false},
     };
     for (const Case& c : cases) EXPECT_EQ(album::isPhotoName(c.name), c.photo) << c.name;
@@ -95,9 +104,9 @@ TEST_F(AlbumTest, ListsThePhotosNewestFirstAndLeavesEverythingElseOut) {
     fs::create_symlink(scratchDir() + "outside.jpg", album + "/1700000000700.jpg");
     fs::create_symlink(album + "/1700000000000.jpg", album + "/1700000000600.jpg");
 
-    EXPECT_EQ(names(), (std::vector<std::string>{"1700000000500_10.jpg", "1700000000500_2.jpg",
-                                                 "1700000000500_1.jpg", "1700000000500.jpg",
-                                                 "1700000000000.jpg", "999.jpg"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"1700000000500_10.jpg", "1700000000500_2.jpg", "1700000000500_1.jpg",
+                                        "1700000000500.jpg", "1700000000000.jpg", "999.jpg"}));
     EXPECT_TRUE(album::listPhotos(scratchDir() + "no-such-folder").empty());
 }
 
@@ -110,7 +119,8 @@ TEST_F(AlbumTest, RemovingTakesExactlyOnePhotoAndNothingOutsideTheFolder) {
     photo("holiday.jpg");
 
     std::string error;
-    for (const char* refused : {"../1700000000002.jpg", "1700000000003.jpg", "holiday.jpg", "1700000000009.jpg"}) {
+    for (const char* refused :
+         {"../1700000000002.jpg", "1700000000003.jpg", "holiday.jpg", "1700000000009.jpg"}) {
         EXPECT_FALSE(album::removePhoto(album, refused, error)) << refused;
         EXPECT_FALSE(error.empty()) << refused;
     }

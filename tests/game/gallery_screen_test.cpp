@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "AlbumFolder.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "AlbumFolder.h"
 #include "framework/DisplayMetrics.h"
 #include "gallery_support.h"
 #include "layer/GalleryLayer.h"
@@ -23,8 +23,8 @@ using namespace gallery_test;
 
 namespace {
 
-const Color4B kColours[] = {{230, 60, 120, 255}, {60, 170, 230, 255}, {90, 200, 120, 255},
-                            {240, 200, 60, 255}, {150, 90, 220, 255}};
+const Color4B kColours[] = {
+    {230, 60, 120, 255}, {60, 170, 230, 255}, {90, 200, 120, 255}, {240, 200, 60, 255}, {150, 90, 220, 255}};
 
 class GalleryScreenTest : public ScreenTest {
 public:
@@ -106,7 +106,8 @@ TEST_F(GalleryScreenTest, TheGridIsNewestFirstAndATapOpensThePhotoBigToSwipeAndT
     // What the player sees in each cell is that photo's colour, the newest top left.
     for (int cell = 0; cell < 5; ++cell) {
         Node* node = gallery->getCell(cell);
-        const Vec2 c = node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        const Vec2 c = node->convertToWorldSpace(
+            Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
         test_support::expectColorNear(readPixel(c.x, c.y), kColours[4 - cell], 10);
     }
     // Cell 1 sits right of cell 0, cell 3 below cell 0.

@@ -90,8 +90,8 @@ inline std::vector<uint8_t> jpegClaimingSize(uint16_t w, uint16_t h) {
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Runs frames until `done` holds, giving the worker real time between them. Fails the test

@@ -126,14 +126,16 @@ TEST_F(GridTest, TapsActivateAndScrollsDoNotByDistanceAlongTheAxis) {
         {ScrollView::Direction::VERTICAL, 35, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "move (" << c.dx << ", " << c.dy << ") in a "
-                                        << (c.direction == ScrollView::Direction::HORIZONTAL ? "horizontal" : "vertical")
-                                        << " grid");
+        SCOPED_TRACE(testing::Message()
+                     << "move (" << c.dx << ", " << c.dy << ") in a "
+                     << (c.direction == ScrollView::Direction::HORIZONTAL ? "horizontal" : "vertical")
+                     << " grid");
         scene()->removeAllChildren();
         clicks.clear();
         GridSetup setup;
         setup.direction = c.direction;
-        setup.size = c.direction == ScrollView::Direction::HORIZONTAL ? stage::Size(400, 100) : stage::Size(100, 300);
+        setup.size =
+            c.direction == ScrollView::Direction::HORIZONTAL ? stage::Size(400, 100) : stage::Size(100, 300);
         makeGrid(setup);
         const Vec2 p = itemCentre(1);
         touchDown(p.x, p.y);

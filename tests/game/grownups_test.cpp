@@ -33,7 +33,8 @@ public:
     void SetUp() override {
         ScreenTest::SetUp();
         kids::KDGameControllerBase::getInstance()->setSoundState(true);
-        AudioEngine::getInstance()->setPlayObserver([this](const std::string& f, bool) { sounds.push_back(f); });
+        AudioEngine::getInstance()->setPlayObserver(
+            [this](const std::string& f, bool) { sounds.push_back(f); });
     }
     void TearDown() override {
         AudioEngine::getInstance()->setPlayObserver(nullptr);
@@ -49,7 +50,9 @@ public:
         step(2);
         return corner;
     }
-    Vec2 gateCentre(GrownUpsLayer* corner) const { return corner->getGate()->convertToWorldSpace(Vec2::ZERO); }
+    Vec2 gateCentre(GrownUpsLayer* corner) const {
+        return corner->getGate()->convertToWorldSpace(Vec2::ZERO);
+    }
     // Holds the gate open the way a grown-up does.
     void passGate(GrownUpsLayer* corner) {
         const Vec2 c = gateCentre(corner);
@@ -207,7 +210,8 @@ TEST_F(GrownUpsTest, CalmModeIsKeptAndTheShowScreenAndTheVoicesHonourIt) {
     ui::CheckBox* calm = corner->getCalmSwitch();
     ASSERT_NE(calm, nullptr);
     EXPECT_FALSE(calm->isSelected());
-    const Vec2 p = calm->convertToWorldSpace(Vec2(calm->getContentSize().width / 2, calm->getContentSize().height / 2));
+    const Vec2 p =
+        calm->convertToWorldSpace(Vec2(calm->getContentSize().width / 2, calm->getContentSize().height / 2));
     tap(p.x, p.y);
     step(1);
     EXPECT_TRUE(calm->isSelected());

@@ -11,7 +11,9 @@
 namespace item_test {
 
 // Puts `root` in front of the search folders, so pictures written there win.
-inline void searchFirst(const std::string& root) { stage::FileUtils::getInstance()->addSearchPath(root, true); }
+inline void searchFirst(const std::string& root) {
+    stage::FileUtils::getInstance()->addSearchPath(root, true);
+}
 
 // A w x h picture at root + name (folders are made as needed).
 inline void writePicture(const std::string& root, const std::string& name, int w, int h,

@@ -12,9 +12,9 @@
 #include "layer/CanvasRegion.h"
 #include "layer/DecoState.h"
 #include "layer/GameLayer.h"
-#include "layer/PalmLayer.h"
 #include "layer/MakeoverHistory.h"
 #include "layer/NailNode.h"
+#include "layer/PalmLayer.h"
 #include "layer/SingleFingerBase.h"
 #include "stage.h"
 #include "support/headless.h"
@@ -86,7 +86,8 @@ public:
     }
     void drag(const stage::Vec2& from, const stage::Vec2& to) {
         touchDown(from.x, from.y);
-        for (int i = 1; i <= 8; ++i) touchMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+        for (int i = 1; i <= 8; ++i)
+            touchMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
         touchUp(to.x, to.y);
         step(2);
     }

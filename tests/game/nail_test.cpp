@@ -33,8 +33,7 @@ const char* const kRightSticker = "gelnail/sticker/1.png";  // yellow on the rig
 const char* const kDeco = "gelnail/deco/0.png";
 
 // Outlines in picture coordinates (y from the top), with transparent margins.
-bool inEllipse(int x, int y, int x0, int y0, int x1, int y1)
-{
+bool inEllipse(int x, int y, int x0, int y0, int x1, int y1) {
     return x >= x0 && y >= y0 && insideEllipse(x - x0, y - y0, x1 - x0, y1 - y0);
 }
 bool inShortPicture(int x, int y) { return inEllipse(x, y, 5, 35, 55, 75); }
@@ -47,15 +46,15 @@ bool inGloss(int x, int y) { return x >= 28 && x < 32 && y >= 20 && y < 24; }
 
 class NailTest : public test_support::HeadlessTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         const std::string root = scratchDir() + "res";
-        writePicture(root, kShortNail, kW, kH, [](int x, int y) { return inShortPicture(x, y) ? kSkin : kClear; });
-        writePicture(root, kLongNail, kW, kH, [](int x, int y) { return inLongPicture(x, y) ? kSkin : kClear; });
-        writePicture(root, "gelnail/nail/0_1.png", kW, kH, [](int x, int y) {
-            return inGloss(x, kH - 1 - y) ? kWhite : kClear;
-        });
+        writePicture(root, kShortNail, kW, kH,
+                     [](int x, int y) { return inShortPicture(x, y) ? kSkin : kClear; });
+        writePicture(root, kLongNail, kW, kH,
+                     [](int x, int y) { return inLongPicture(x, y) ? kSkin : kClear; });
+        writePicture(root, "gelnail/nail/0_1.png", kW, kH,
+                     [](int x, int y) { return inGloss(x, kH - 1 - y) ? kWhite : kClear; });
         writePicture(root, "pen/solid_32.png", 32, 32, [](int, int) { return kWhite; });
         writePicture(root, "pen/solid_brush.png", 32, 32, [](int, int) { return kWhite; });
         writePicture(root, kRedPolish, kW, kH, [](int, int) { return kRed; });
@@ -68,8 +67,7 @@ protected:
         ASSERT_NE(nail, nullptr);
     }
 
-    NailNode* makeNail(const Vec2& at)
-    {
+    NailNode* makeNail(const Vec2& at) {
         NailNode* made = NailNode::create(kShortNail);
         if (made) {
             made->setPosition(at);
@@ -79,22 +77,18 @@ protected:
     }
 
     // Finger strokes over the whole nail and beyond it on every side.
-    void polishAll(NailNode* target)
-    {
+    void polishAll(NailNode* target) {
         const Vec2 corner = target->getPosition() - Vec2(kW / 2.0f, kH / 2.0f);
         for (float row = -8; row <= kH + 8; row += 16) {
             touchDown(corner.x - 20, corner.y + row);
-            for (float x = -12; x <= kW + 20; x += 8)
-                touchMove(corner.x + x, corner.y + row);
+            for (float x = -12; x <= kW + 20; x += 8) touchMove(corner.x + x, corner.y + row);
             touchUp(corner.x + kW + 20, corner.y + row);
         }
     }
 
-    DecoSprite* addDeco(NailNode* target, const Vec2& position)
-    {
+    DecoSprite* addDeco(NailNode* target, const Vec2& position) {
         DecoSprite* deco = DecoSprite::create(kDeco);
-        if (!deco)
-            return nullptr;
+        if (!deco) return nullptr;
         deco->initHandler(target);
         deco->addTargetRect(target);
         target->addDecoSprite(deco);
@@ -104,8 +98,7 @@ protected:
 
     // Checks every pixel of a canvas against what it should hold.
     static void expectPixels(RenderTexture* canvas, const std::function<Color4B(int, int)>& expected,
-                             const char* what)
-    {
+                             const char* what) {
         CanvasPixels pixels(canvas);
         ASSERT_TRUE(pixels.ok());
         ASSERT_EQ(pixels.width(), kW);
@@ -123,53 +116,55 @@ protected:
     NailNode* nail = nullptr;
 };
 
-TEST_F(NailTest, PolishAfterSetPolishTargetLandsOnlyInsideTheOutline)
-{
+TEST_F(NailTest, PolishAfterSetPolishTargetLandsOnlyInsideTheOutline) {
     EXPECT_EQ(nail->getContentSize(), Size(kW, kH));
     polishAll(nail);  // no polish chosen yet: nothing
-    expectPixels(nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "before a polish");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "before a polish");
 
     nail->setPolishTarget(kRedPolish);
     EXPECT_TRUE(nail->getPolishNode()->isEnabled());
     EXPECT_FALSE(nail->geStrikerNode()->isEnabled());
     polishAll(nail);
-    expectPixels(nail->getPolishNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) ? kRed : kClear; }, "polish");
-    expectPixels(nail->geStrikerNode()->getCanvas(), [](int, int) { return kClear; }, "sticker canvas");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int x, int y) { return inShort(x, y) ? kRed : kClear; },
+        "polish");
+    expectPixels(
+        nail->geStrikerNode()->getCanvas(), [](int, int) { return kClear; }, "sticker canvas");
 }
 
-TEST_F(NailTest, SecondStickerReplacesTheFirstInsideTheNailAlsoWhereItIsTransparent)
-{
+TEST_F(NailTest, SecondStickerReplacesTheFirstInsideTheNailAlsoWhereItIsTransparent) {
     nail->setPolishTarget(kRedPolish);
     nail->setStickeTarget(kLeftSticker);
     EXPECT_FALSE(nail->getPolishNode()->isEnabled());
     EXPECT_FALSE(nail->geStrikerNode()->isEnabled());
-    expectPixels(nail->geStrikerNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) && x < 30 ? kGreen : kClear; }, "first sticker");
+    expectPixels(
+        nail->geStrikerNode()->getCanvas(),
+        [](int x, int y) { return inShort(x, y) && x < 30 ? kGreen : kClear; }, "first sticker");
 
     nail->setStickeTarget(kRightSticker);
-    expectPixels(nail->geStrikerNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) && x >= 30 ? kYellow : kClear; }, "second sticker");
+    expectPixels(
+        nail->geStrikerNode()->getCanvas(),
+        [](int x, int y) { return inShort(x, y) && x >= 30 ? kYellow : kClear; }, "second sticker");
 }
 
-TEST_F(NailTest, PolishLiesUnderTheStickerAndTheGlossOverBoth)
-{
+TEST_F(NailTest, PolishLiesUnderTheStickerAndTheGlossOverBoth) {
     nail->setStickeTarget(kLeftSticker);
     nail->setPolishTarget(kRedPolish);
     polishAll(nail);
     RenderTexture* shot = nail->copyShowTexture();
     ASSERT_NE(shot, nullptr);
-    expectPixels(shot, [](int x, int y) {
-        if (!inShort(x, y))
-            return kClear;
-        if (inGloss(x, y))
-            return kWhite;
-        return x < 30 ? kGreen : kRed;
-    }, "finished nail");
+    expectPixels(
+        shot,
+        [](int x, int y) {
+            if (!inShort(x, y)) return kClear;
+            if (inGloss(x, y)) return kWhite;
+            return x < 30 ? kGreen : kRed;
+        },
+        "finished nail");
 }
 
-TEST_F(NailTest, ResetWipesPaintStickerAndDecorationsButKeepsPictureGlossAndPolish)
-{
+TEST_F(NailTest, ResetWipesPaintStickerAndDecorationsButKeepsPictureGlossAndPolish) {
     nail->setPolishTarget(kRedPolish);
     polishAll(nail);
     nail->setStickeTarget(kLeftSticker);
@@ -182,42 +177,51 @@ TEST_F(NailTest, ResetWipesPaintStickerAndDecorationsButKeepsPictureGlossAndPoli
     EXPECT_FALSE(nail->geStrikerNode()->isEnabled());
     EXPECT_TRUE(nail->getDecoSprites().empty());
     EXPECT_EQ(deco->getParent(), nullptr);
-    expectPixels(nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "polish after reset");
-    expectPixels(nail->geStrikerNode()->getCanvas(), [](int, int) { return kClear; }, "sticker after reset");
-    expectPixels(nail->copyShowTexture(), [](int x, int y) {
-        return !inShort(x, y) ? kClear : inGloss(x, y) ? kWhite : kSkin;
-    }, "bare nail after reset");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "polish after reset");
+    expectPixels(
+        nail->geStrikerNode()->getCanvas(), [](int, int) { return kClear; }, "sticker after reset");
+    expectPixels(
+        nail->copyShowTexture(),
+        [](int x, int y) { return !inShort(x, y)  ? kClear
+                                  : inGloss(x, y) ? kWhite
+                                                  : kSkin; },
+        "bare nail after reset");
 
     // The chosen polish is still the target: painting switched on again colours red.
     nail->getPolishNode()->enable();
     polishAll(nail);
-    expectPixels(nail->getPolishNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) ? kRed : kClear; }, "polish after reset");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int x, int y) { return inShort(x, y) ? kRed : kClear; },
+        "polish after reset");
 }
 
-TEST_F(NailTest, OldPaintKeepsTheOldOutlineAfterANewShapeUntilReset)
-{
+TEST_F(NailTest, OldPaintKeepsTheOldOutlineAfterANewShapeUntilReset) {
     nail->setPolishTarget(kRedPolish);
     polishAll(nail);
     nail->setShapFile(kLongNail);
     EXPECT_EQ(nail->getShapeFile(), kLongNail);
     EXPECT_EQ(nail->getContentSize(), Size(kW, kH));
-    expectPixels(nail->getPolishNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) ? kRed : kClear; }, "old paint");
-    expectPixels(nail->copyShowTexture(), [](int x, int y) {
-        return inGloss(x, y) ? kWhite : inShort(x, y) ? kRed : inLong(x, y) ? kSkin : kClear;
-    }, "long nail with old paint");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int x, int y) { return inShort(x, y) ? kRed : kClear; },
+        "old paint");
+    expectPixels(
+        nail->copyShowTexture(),
+        [](int x, int y) {
+            return inGloss(x, y) ? kWhite : inShort(x, y) ? kRed : inLong(x, y) ? kSkin : kClear;
+        },
+        "long nail with old paint");
 
     polishAll(nail);
-    expectPixels(nail->getPolishNode()->getCanvas(),
-                 [](int x, int y) { return inLong(x, y) || inShort(x, y) ? kRed : kClear; },
-                 "new paint over the old");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(),
+        [](int x, int y) { return inLong(x, y) || inShort(x, y) ? kRed : kClear; }, "new paint over the old");
     nail->reset();
-    expectPixels(nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "after reset");
+    expectPixels(
+        nail->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "after reset");
 }
 
-TEST_F(NailTest, ApplyToOtherCopiesDecorationsAtOnceAndPaintAfterTheDelay)
-{
+TEST_F(NailTest, ApplyToOtherCopiesDecorationsAtOnceAndPaintAfterTheDelay) {
     NailNode* other = makeNail(Vec2(480, 480));
     ASSERT_NE(other, nullptr);
     nail->setPolishTarget(kRedPolish);
@@ -246,17 +250,19 @@ TEST_F(NailTest, ApplyToOtherCopiesDecorationsAtOnceAndPaintAfterTheDelay)
     EXPECT_FALSE(other->geStrikerNode()->isEnabled());
 
     step();  // one frame is less than 0.025 s: the canvases are still wiped
-    expectPixels(other->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "before the delay");
+    expectPixels(
+        other->getPolishNode()->getCanvas(), [](int, int) { return kClear; }, "before the delay");
 
     advance(0.025f);
-    expectPixels(other->getPolishNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) ? kRed : kClear; }, "copied polish");
-    expectPixels(other->geStrikerNode()->getCanvas(),
-                 [](int x, int y) { return inShort(x, y) && x < 30 ? kGreen : kClear; }, "copied sticker");
+    expectPixels(
+        other->getPolishNode()->getCanvas(), [](int x, int y) { return inShort(x, y) ? kRed : kClear; },
+        "copied polish");
+    expectPixels(
+        other->geStrikerNode()->getCanvas(),
+        [](int x, int y) { return inShort(x, y) && x < 30 ? kGreen : kClear; }, "copied sticker");
 }
 
-TEST_F(NailTest, CopyShowTextureOfAHiddenNailShowsEverythingAndHidesItAgain)
-{
+TEST_F(NailTest, CopyShowTextureOfAHiddenNailShowsEverythingAndHidesItAgain) {
     nail->setPolishTarget(kRedPolish);
     polishAll(nail);
     ASSERT_NE(addDeco(nail, Vec2(30, 60)), nullptr);  // covers [22, 38) x [52, 68)
@@ -268,17 +274,17 @@ TEST_F(NailTest, CopyShowTextureOfAHiddenNailShowsEverythingAndHidesItAgain)
     EXPECT_FALSE(nail->isVisible());
     EXPECT_EQ(nail->getPosition(), Vec2(100, 700));
     EXPECT_TRUE(shot->getTexture()->isAntiAliased());
-    expectPixels(shot, [](int x, int y) {
-        if (x >= 22 && x < 38 && y >= 52 && y < 68)
-            return kPurple;
-        if (!inShort(x, y))
-            return kClear;
-        return inGloss(x, y) ? kWhite : kRed;
-    }, "hidden nail's picture");
+    expectPixels(
+        shot,
+        [](int x, int y) {
+            if (x >= 22 && x < 38 && y >= 52 && y < 68) return kPurple;
+            if (!inShort(x, y)) return kClear;
+            return inGloss(x, y) ? kWhite : kRed;
+        },
+        "hidden nail's picture");
 }
 
-TEST_F(NailTest, ShowTextureLaysTheNailOnTheCloseUpBackground)
-{
+TEST_F(NailTest, ShowTextureLaysTheNailOnTheCloseUpBackground) {
     const Color4B kBlue(0, 0, 255, 255);
     // A JPEG keeps a flat colour within a few steps.
     writePicture(scratchDir() + "res", "bg/bg_gelnail.jpg", kW, kH, [&](int, int) { return kBlue; });
@@ -303,8 +309,7 @@ TEST_F(NailTest, ShowTextureLaysTheNailOnTheCloseUpBackground)
     EXPECT_TRUE(colorNear(pixels.at(15, 10), kRed)) << "polish on the nail";
 }
 
-TEST_F(NailTest, RemovingADecorationTwiceIsHarmless)
-{
+TEST_F(NailTest, RemovingADecorationTwiceIsHarmless) {
     NailNode* other = makeNail(Vec2(480, 480));
     DecoSprite* mine = addDeco(nail, Vec2(30, 40));
     DecoSprite* theirs = addDeco(other, Vec2(30, 40));

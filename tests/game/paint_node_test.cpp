@@ -21,8 +21,7 @@ class CanvasNodeTest : public test_support::HeadlessTest {
 protected:
     static constexpr int kSize = 64;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         m_root = scratchDir() + "res";
         // An 8 x 8 brush whose top half is opaque: a baked copy must keep it on top.
@@ -50,8 +49,7 @@ private:
     std::string m_root;
 };
 
-TEST_F(CanvasNodeTest, TargetCacheKeepsOneSpritePerNameWithItsPosition)
-{
+TEST_F(CanvasNodeTest, TargetCacheKeepsOneSpritePerNameWithItsPosition) {
     const std::string polish = "targets/blue.png";
     ASSERT_TRUE(node->addTarget(polish, Vec2(1, 2)));
     ASSERT_TRUE(node->useTarget(polish, Vec2(5, 6)));
@@ -76,8 +74,7 @@ TEST_F(CanvasNodeTest, TargetCacheKeepsOneSpritePerNameWithItsPosition)
     EXPECT_EQ(other->getScribble()->getTarget()->getPosition(), Vec2(32, 32));
 }
 
-TEST_F(CanvasNodeTest, UseBrushBakesAScaledCopyOnlyBeyondAThousandth)
-{
+TEST_F(CanvasNodeTest, UseBrushBakesAScaledCopyOnlyBeyondAThousandth) {
     Texture2D* picture = director()->getTextureCache()->addImage("pen/top_half.png");
     ASSERT_NE(picture, nullptr);
     struct Case {
@@ -106,8 +103,7 @@ TEST_F(CanvasNodeTest, UseBrushBakesAScaledCopyOnlyBeyondAThousandth)
     EXPECT_EQ(canvas.countPainted(0, 0, kSize, 31), 0);
 }
 
-TEST_F(CanvasNodeTest, UseBrushWithoutAPictureKeepsTheBrushItHad)
-{
+TEST_F(CanvasNodeTest, UseBrushWithoutAPictureKeepsTheBrushItHad) {
     ASSERT_TRUE(node->useBrush("pen/square.png", Scribble::kBrushPremultiplied, 1.0f));
     Texture2D* square = node->getScribble()->getBrush()->getTexture();
     clearLog();
@@ -127,8 +123,7 @@ TEST_F(CanvasNodeTest, UseBrushWithoutAPictureKeepsTheBrushItHad)
     EXPECT_TRUE(colorNear(readRenderTexture(node->getCanvas(), 20, 20), kBlue));
 }
 
-TEST_F(CanvasNodeTest, MissingTargetPictureKeepsTheCurrentTarget)
-{
+TEST_F(CanvasNodeTest, MissingTargetPictureKeepsTheCurrentTarget) {
     ASSERT_TRUE(node->useTarget("targets/blue.png"));
     Sprite* blue = target();
     clearLog();
@@ -142,8 +137,7 @@ TEST_F(CanvasNodeTest, MissingTargetPictureKeepsTheCurrentTarget)
     EXPECT_TRUE(colorNear(readRenderTexture(node->getCanvas(), 20, 20), kBlue));
 }
 
-TEST_F(CanvasNodeTest, ResetCanvasWipesPaintAndShowsLaterDabsInTrueColour)
-{
+TEST_F(CanvasNodeTest, ResetCanvasWipesPaintAndShowsLaterDabsInTrueColour) {
     node->useBrush("pen/square.png", Scribble::kBrushPremultiplied, 1.0f);
     node->useTarget("targets/green.png");
     node->paint(world(10, 10));
@@ -162,16 +156,14 @@ TEST_F(CanvasNodeTest, ResetCanvasWipesPaintAndShowsLaterDabsInTrueColour)
     EXPECT_TRUE(colorNear(readPixel(world(40, 40).x, world(40, 40).y), kGreen));
 }
 
-TEST_F(CanvasNodeTest, FilteringSwitchesTheCanvasTexture)
-{
+TEST_F(CanvasNodeTest, FilteringSwitchesTheCanvasTexture) {
     node->disAntiAliasing();
     EXPECT_FALSE(node->getCanvas()->getTexture()->isAntiAliased());
     node->antiAliasing();
     EXPECT_TRUE(node->getCanvas()->getTexture()->isAntiAliased());
 }
 
-TEST_F(CanvasNodeTest, PaintingAPictureLaysItOnTheBottomLeftCorner)
-{
+TEST_F(CanvasNodeTest, PaintingAPictureLaysItOnTheBottomLeftCorner) {
     node->paint(std::string("pictures/flag.png"));
     node->paint(std::string("pictures/missing.png"));  // nothing, and no crash
     CanvasPixels canvas(node->getCanvas());

@@ -19,8 +19,7 @@ const Color4B kBlue(0, 0, 255, 255);
 
 // A 32-unit brush with one opaque pixel, which lands exactly on the dab's point: columns map
 // from the brush's left edge at p.x - 16, rows from its top edge at p.y + 16.
-Texture2D* dotBrush()
-{
+Texture2D* dotBrush() {
     return makeTexture(32, 32, [](int x, int y) { return x == 16 && y == 15 ? kWhite : kClear; });
 }
 
@@ -28,8 +27,7 @@ class PainterTest : public test_support::HeadlessTest {
 protected:
     static constexpr int kSize = 64;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         node = ScribbleNode::create(Size(kSize, kSize));
         ASSERT_NE(node, nullptr);
@@ -40,8 +38,7 @@ protected:
     // A canvas pixel position as a world point; the canvas picture is centred on the node.
     Vec2 world(float x, float y) const { return Vec2(200 - kSize / 2 + x, 300 - kSize / 2 + y); }
 
-    void useBrush(Texture2D* texture, Scribble::BrushType type = Scribble::kBrushPremultiplied)
-    {
+    void useBrush(Texture2D* texture, Scribble::BrushType type = Scribble::kBrushPremultiplied) {
         node->getScribble()->setBrush(texture);
         node->getScribble()->setBrushType(type);
     }
@@ -52,27 +49,26 @@ protected:
     ScribbleNode* node = nullptr;
 };
 
-TEST(ScribbleInterpolate, PointsOfAStrokeSegment)
-{
+TEST(ScribbleInterpolate, PointsOfAStrokeSegment) {
     struct Case {
         Vec2 a, b;
         float step;
         std::vector<Vec2> expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0.9f, 0}, 8, {}},                               // under one unit: nothing
-        {{0, 0}, {1, 0}, 8, {{0, 0}}},                            // starts with a
-        {{0, 0}, {20, 0}, 8, {{0, 0}, {8, 0}, {16, 0}}},          // never b itself
-        {{20, 5}, {0, 5}, 8, {{20, 5}, {12, 5}, {4, 5}}},         // runs from a towards b
+        {{0, 0}, {0.9f, 0}, 8, {}},                                 // under one unit: nothing
+        {{0, 0}, {1, 0}, 8, {{0, 0}}},                              // starts with a
+        {{0, 0}, {20, 0}, 8, {{0, 0}, {8, 0}, {16, 0}}},            // never b itself
+        {{20, 5}, {0, 5}, 8, {{20, 5}, {12, 5}, {4, 5}}},           // runs from a towards b
         {{0, 0}, {6, 8}, 4, {{0, 0}, {2.4f, 3.2f}, {4.8f, 6.4f}}},  // along the diagonal
-        {{0, 0}, {3, 0}, 0, {{0, 0}, {1, 0}, {2, 0}}},            // a zero step still ends
+        {{0, 0}, {3, 0}, 0, {{0, 0}, {1, 0}, {2, 0}}},              // a zero step still ends
         {{0, 0}, {3, 0}, 0.5f, {{0, 0}, {1, 0}, {2, 0}}},
         {{0, 0}, {3, 0}, -4, {{0, 0}, {1, 0}, {2, 0}}},
     };
     for (const Case& c : cases) {
         const std::vector<Vec2> got = Scribble::interpolate(c.a, c.b, c.step);
-        ASSERT_EQ(got.size(), c.expected.size()) << "from (" << c.a.x << "," << c.a.y << ") to ("
-                                                  << c.b.x << "," << c.b.y << ") step " << c.step;
+        ASSERT_EQ(got.size(), c.expected.size())
+            << "from (" << c.a.x << "," << c.a.y << ") to (" << c.b.x << "," << c.b.y << ") step " << c.step;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-4) << "point " << i;
             EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-4) << "point " << i;
@@ -82,8 +78,7 @@ TEST(ScribbleInterpolate, PointsOfAStrokeSegment)
 
 // Every dab shows the target under its own place: the dabs of one segment must not all be
 // drawn with the offset of the last one.
-TEST_F(PainterTest, SegmentDabsAreAQuarterBrushApartEachShowingTheTargetUnderIt)
-{
+TEST_F(PainterTest, SegmentDabsAreAQuarterBrushApartEachShowingTheTargetUnderIt) {
     useBrush(dotBrush());
     useTarget([](int x, int) { return Color4B(uint8_t(4 * x), 0, 0, 255); });
 
@@ -99,8 +94,7 @@ TEST_F(PainterTest, SegmentDabsAreAQuarterBrushApartEachShowingTheTargetUnderIt)
 
 // Dabs wait in the renderer's queue and share one draw; a change of target in between executes
 // the waiting ones first, so each keeps the colours it was painted with.
-TEST_F(PainterTest, QueuedDabsShareADrawAndKeepTheirTargetWhenItChanges)
-{
+TEST_F(PainterTest, QueuedDabsShareADrawAndKeepTheirTargetWhenItChanges) {
     useBrush(dotBrush());
     useTarget([](int x, int) { return Color4B(uint8_t(4 * x), 0, 0, 255); });
     Renderer* renderer = Director::getInstance()->getRenderer();
@@ -122,20 +116,17 @@ TEST_F(PainterTest, QueuedDabsShareADrawAndKeepTheirTargetWhenItChanges)
     EXPECT_TRUE(colorNear(canvas.at(30, 40), kBlue)) << "painted after the change";
 }
 
-TEST_F(PainterTest, NarrowBrushPaintsEveryUnitAndEnds)
-{
+TEST_F(PainterTest, NarrowBrushPaintsEveryUnitAndEnds) {
     // Two units wide: a quarter of that is no whole step, so the step becomes one.
     useBrush(solidTexture(2, 2, kWhite));
     useTarget([](int, int) { return kBlue; });
     node->paint(world(10, 30), world(20, 30));
     CanvasPixels canvas(node->getCanvas());
-    for (int x = 9; x < 20; ++x)
-        EXPECT_TRUE(canvas.painted(x, 30)) << x;
+    for (int x = 9; x < 20; ++x) EXPECT_TRUE(canvas.painted(x, 30)) << x;
     EXPECT_FALSE(canvas.painted(21, 30));
 }
 
-TEST_F(PainterTest, DabOnTheCanvasEdgePaintsOneUnitBeyondDoesNot)
-{
+TEST_F(PainterTest, DabOnTheCanvasEdgePaintsOneUnitBeyondDoesNot) {
     useBrush(solidTexture(8, 8, kWhite));  // covers [p - 4, p + 4)
     useTarget([](int, int) { return kBlue; });
     struct Case {
@@ -144,7 +135,7 @@ TEST_F(PainterTest, DabOnTheCanvasEdgePaintsOneUnitBeyondDoesNot)
         bool painted;
     };
     const Case cases[] = {
-        {{0, 0}, 1, 1, true},     {{-1, 10}, 0, 10, false}, {{10, -1}, 10, 0, false},
+        {{0, 0}, 1, 1, true},     {{-1, 10}, 0, 10, false},  {{10, -1}, 10, 0, false},
         {{64, 64}, 62, 62, true}, {{65, 40}, 62, 40, false}, {{40, 65}, 40, 62, false},
     };
     for (const Case& c : cases) {
@@ -159,8 +150,7 @@ TEST_F(PainterTest, DabOnTheCanvasEdgePaintsOneUnitBeyondDoesNot)
 // With the eraser a discarded pixel keeps the canvas and a passing one clears it, which makes
 // both alpha tests visible: transparent brush pixels never pass, transparent target pixels pass
 // a target threshold of 0 and fail a higher one.
-TEST_F(PainterTest, EraserClearsWhatPassesTheAlphaTests)
-{
+TEST_F(PainterTest, EraserClearsWhatPassesTheAlphaTests) {
     // Brush: left half transparent. Target: top half transparent.
     useBrush(makeTexture(32, 32, [](int x, int) { return x < 16 ? kClear : kWhite; }),
              Scribble::kBrushEraser);
@@ -187,8 +177,7 @@ TEST_F(PainterTest, EraserClearsWhatPassesTheAlphaTests)
     }
 }
 
-TEST_F(PainterTest, BrushTypeSetsTheBlendFunction)
-{
+TEST_F(PainterTest, BrushTypeSetsTheBlendFunction) {
     Scribble* painter = node->getScribble();
     struct Case {
         int type;
@@ -207,8 +196,7 @@ TEST_F(PainterTest, BrushTypeSetsTheBlendFunction)
     }
 }
 
-TEST_F(PainterTest, AlphaThresholdOutOfRangeIsLoggedAndStillSet)
-{
+TEST_F(PainterTest, AlphaThresholdOutOfRangeIsLoggedAndStillSet) {
     useBrush(solidTexture(8, 8, kWhite));
     useTarget([](int, int) { return kBlue; });
     const char* message = "Apha value must in [0.0,1.0]";
@@ -225,8 +213,7 @@ TEST_F(PainterTest, AlphaThresholdOutOfRangeIsLoggedAndStillSet)
     EXPECT_EQ(CanvasPixels(node->getCanvas()).countPainted(0, 0, kSize, kSize), 0);
 }
 
-TEST_F(PainterTest, EachPainterKeepsItsOwnProgramAndUniforms)
-{
+TEST_F(PainterTest, EachPainterKeepsItsOwnProgramAndUniforms) {
     ScribbleNode* other = ScribbleNode::create(Size(kSize, kSize));
     ASSERT_NE(other, nullptr);
     other->setPosition(200, 300);  // over the first canvas, so the same points reach both
@@ -256,8 +243,7 @@ TEST_F(PainterTest, EachPainterKeepsItsOwnProgramAndUniforms)
     EXPECT_FALSE(theirsNow.painted(48, 48));
 }
 
-TEST_F(PainterTest, TargetWithTheSameTextureChangesNothing)
-{
+TEST_F(PainterTest, TargetWithTheSameTextureChangesNothing) {
     Texture2D* picture = solidTexture(kSize, kSize, kBlue);
     Sprite* first = Sprite::createWithTexture(picture);
     Sprite* second = Sprite::createWithTexture(picture);

@@ -21,8 +21,7 @@ class ShapePaintTest : public test_support::HeadlessTest {
 protected:
     static constexpr int kSize = 64;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         node = ScribbleShapeNode::create(Size(kSize, kSize));
         ASSERT_NE(node, nullptr);
@@ -32,13 +31,11 @@ protected:
         useBrush(solidTexture(kSize, kSize, kWhite));
     }
 
-    void useBrush(Texture2D* texture)
-    {
+    void useBrush(Texture2D* texture) {
         node->getScribble()->setBrush(texture);
         node->getScribble()->setBrushType(Scribble::kBrushPremultiplied);
     }
-    void useShape(int w, int h, const PixelFn& fn)
-    {
+    void useShape(int w, int h, const PixelFn& fn) {
         Sprite* shape = makeSprite(w, h, fn);
         shape->setPosition(kSize / 2.0f, kSize / 2.0f);
         node->getScribble()->setShape(shape);
@@ -48,8 +45,7 @@ protected:
     ScribbleShapeNode* node = nullptr;
 };
 
-TEST_F(ShapePaintTest, AnyMaskAlphaPaintsAtFullStrengthAndZeroNotAtAll)
-{
+TEST_F(ShapePaintTest, AnyMaskAlphaPaintsAtFullStrengthAndZeroNotAtAll) {
     useShape(kSize, kSize, [](int x, int) {
         return x < 16 ? Color4B(255, 255, 255, 0) : x < 32 ? Color4B(255, 255, 255, 1) : kWhite;
     });
@@ -64,8 +60,7 @@ TEST_F(ShapePaintTest, AnyMaskAlphaPaintsAtFullStrengthAndZeroNotAtAll)
     }
 }
 
-TEST_F(ShapePaintTest, FlatColourTargetIsWeightedByTheBrushAlpha)
-{
+TEST_F(ShapePaintTest, FlatColourTargetIsWeightedByTheBrushAlpha) {
     useShape(kSize, kSize, [](int, int) { return kWhite; });
     useBrush(makeTexture(32, 32, [](int x, int) { return Color4B(255, 255, 255, x < 16 ? 128 : 255); }));
     node->useTargetColor(Color4F(1, 0.5f, 0, 1));
@@ -78,8 +73,7 @@ TEST_F(ShapePaintTest, FlatColourTargetIsWeightedByTheBrushAlpha)
 
 // The target picture's top-left corner lies on the shape's, whatever the target's own
 // position, and its part beyond the shape is never painted.
-TEST_F(ShapePaintTest, LargerTargetIsReadFromTheShapesTopLeftCorner)
-{
+TEST_F(ShapePaintTest, LargerTargetIsReadFromTheShapesTopLeftCorner) {
     // Covers the canvas's [16, 48); like a nail picture it has a transparent margin, which is
     // also what the mask reads beyond the picture's edges.
     useShape(32, 32, [](int x, int y) { return x > 0 && x < 31 && y > 0 && y < 31 ? kWhite : kClear; });
@@ -90,8 +84,7 @@ TEST_F(ShapePaintTest, LargerTargetIsReadFromTheShapesTopLeftCorner)
     int green = 0, other = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            if (!canvas.painted(x, y))
-                continue;
+            if (!canvas.painted(x, y)) continue;
             const bool inShape = x >= 17 && x < 47 && y >= 17 && y < 47;
             if (inShape && colorNear(canvas.at(x, y), kGreen))
                 ++green;
@@ -102,8 +95,7 @@ TEST_F(ShapePaintTest, LargerTargetIsReadFromTheShapesTopLeftCorner)
     EXPECT_EQ(other, 0) << "painted pixels that are red or outside the shape";
 }
 
-TEST_F(ShapePaintTest, TargetSwitchesBetweenColourAndPicture)
-{
+TEST_F(ShapePaintTest, TargetSwitchesBetweenColourAndPicture) {
     useShape(kSize, kSize, [](int, int) { return kWhite; });
     useBrush(solidTexture(8, 8, kWhite));
     Sprite* green = makeSprite(kSize, kSize, [](int, int) { return kGreen; });
@@ -125,8 +117,7 @@ TEST_F(ShapePaintTest, TargetSwitchesBetweenColourAndPicture)
     }
 }
 
-TEST_F(ShapePaintTest, ShapeWithTheSameTextureKeepsTheFirstOne)
-{
+TEST_F(ShapePaintTest, ShapeWithTheSameTextureKeepsTheFirstOne) {
     Texture2D* picture = solidTexture(kSize, kSize, kWhite);
     Sprite* first = Sprite::createWithTexture(picture);
     first->setPosition(10, 10);

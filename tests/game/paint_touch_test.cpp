@@ -19,13 +19,11 @@ class TouchPaintTest : public test_support::HeadlessTest {
 protected:
     static constexpr int kSize = 120;  // canvas; its bottom-left lies at world (260, 420)
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         const std::string root = scratchDir() + "res";
-        writePicture(root, "shapes/round.png", kSize, kSize, [](int x, int y) {
-            return insideEllipse(x, y, kSize, kSize) ? kWhite : kClear;
-        });
+        writePicture(root, "shapes/round.png", kSize, kSize,
+                     [](int x, int y) { return insideEllipse(x, y, kSize, kSize) ? kWhite : kClear; });
         writePicture(root, "pen/square16.png", 16, 16, [](int, int) { return kWhite; });
         FileUtils::getInstance()->addSearchPath(root, true);
 
@@ -41,41 +39,33 @@ protected:
     }
 
     // A horizontal finger stroke across the whole canvas and beyond, at canvas row `row`.
-    void strokeAcross(int row)
-    {
+    void strokeAcross(int row) {
         const float y = 420.0f + row;
         touchDown(250, y);
-        for (float x = 260; x <= 390; x += 10)
-            touchMove(x, y);
+        for (float x = 260; x <= 390; x += 10) touchMove(x, y);
         touchUp(390, y);
     }
 
-    int paintedPixels() const
-    {
-        return CanvasPixels(node->getCanvas()).countPainted(0, 0, kSize, kSize);
-    }
+    int paintedPixels() const { return CanvasPixels(node->getCanvas()).countPainted(0, 0, kSize, kSize); }
 
     Node* parent = nullptr;
     ScrribbleTouchShapeNode* node = nullptr;
 };
 
-TEST_F(TouchPaintTest, NewNodeStartsDisabled)
-{
+TEST_F(TouchPaintTest, NewNodeStartsDisabled) {
     EXPECT_FALSE(node->isEnabled());
     strokeAcross(60);
     EXPECT_EQ(paintedPixels(), 0);
 }
 
-TEST_F(TouchPaintTest, FingerStrokePaintsInsideTheOutlineAndNothingOutside)
-{
+TEST_F(TouchPaintTest, FingerStrokePaintsInsideTheOutlineAndNothingOutside) {
     node->enable();
     strokeAcross(100);  // the brush covers rows 92 to 107, where the outline is narrower
     CanvasPixels canvas(node->getCanvas());
     int inside = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            if (!canvas.painted(x, y))
-                continue;
+            if (!canvas.painted(x, y)) continue;
             // Canvas rows count from the bottom, picture rows from the top.
             ASSERT_TRUE(insideEllipse(x, kSize - 1 - y, kSize, kSize))
                 << "paint outside the outline at (" << x << ", " << y << ")";
@@ -89,8 +79,7 @@ TEST_F(TouchPaintTest, FingerStrokePaintsInsideTheOutlineAndNothingOutside)
     EXPECT_FALSE(canvas.painted(60, 90)) << "rows beyond the brush stay clean";
 }
 
-TEST_F(TouchPaintTest, EnabledStateCountsOnlyWhenTheTouchBegins)
-{
+TEST_F(TouchPaintTest, EnabledStateCountsOnlyWhenTheTouchBegins) {
     struct Case {
         bool enabledAtDown, enabledAfterDown, paints;
     };
@@ -108,8 +97,7 @@ TEST_F(TouchPaintTest, EnabledStateCountsOnlyWhenTheTouchBegins)
     }
 }
 
-TEST_F(TouchPaintTest, TapPaintsItsPointTwice)
-{
+TEST_F(TouchPaintTest, TapPaintsItsPointTwice) {
     node->useTargetColor(Color4F(0.5f, 0, 0, 0.5f));  // half-covering, so a second dab shows
     node->enable();
     tap(320, 480);
@@ -119,8 +107,7 @@ TEST_F(TouchPaintTest, TapPaintsItsPointTwice)
 
 // The nail hides the touch node's parent; the node's own visibility is not looked at. Either
 // way the touch goes on to the listeners behind.
-TEST_F(TouchPaintTest, TouchUnderAHiddenParentIsNotClaimedAndStillReachesOthers)
-{
+TEST_F(TouchPaintTest, TouchUnderAHiddenParentIsNotClaimedAndStillReachesOthers) {
     int othersBegan = 0;
     auto* behind = EventListenerTouchOneByOne::create();
     behind->onTouchBegan = [&othersBegan](Touch*, Event*) {

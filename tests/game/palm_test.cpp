@@ -23,7 +23,8 @@ protected:
         if (!files->isFileExist(PalmLayer::kNailPicture)) {
             // Without the game's pictures the nails get a plain picture of our own.
             files->createDirectory(scratchDir() + "gelnail/nail");
-            touch_test::makePicture(scratchDir(), "gelnail/nail/0", 200, 300, stage::Color4B(255, 255, 255, 255));
+            touch_test::makePicture(scratchDir(), "gelnail/nail/0", 200, 300,
+                                    stage::Color4B(255, 255, 255, 255));
             files->addSearchPath(scratchDir());
         }
     }
@@ -71,8 +72,8 @@ TEST_F(PalmTest, NailsLieInTheDesignFrameCentredOnTheScreen) {
         int finger;
         float x, y, rotation, scale;
     } table[] = {
-        {kFingerOne, 86, 392.63f, -57, 0.19f},    {kFingerTwo, 201.71f, 679.97f, -9, 0.19f},
-        {kFingerThree, 318, 719, 0, 0.19f},       {kFingerFour, 411.62f, 694.8f, 4, 0.18f},
+        {kFingerOne, 86, 392.63f, -57, 0.19f},      {kFingerTwo, 201.71f, 679.97f, -9, 0.19f},
+        {kFingerThree, 318, 719, 0, 0.19f},         {kFingerFour, 411.62f, 694.8f, 4, 0.18f},
         {kFingerFive, 532.08f, 579.59f, 22, 0.14f},
     };
     for (const Case& c : table) {
@@ -142,7 +143,8 @@ TEST_F(PalmTest, RenderedNailShowsUprightAndANewerOneReplacesIt) {
     step();
     test_support::expectColorNear(readPixel(top.x, top.y), green);
     test_support::expectColorNear(readPixel(bottom.x, bottom.y), green);
-    EXPECT_EQ(palm->getNailByType(kFingerThree)->getContentSize(), palm->getNailByType(kFingerOne)->getContentSize())
+    EXPECT_EQ(palm->getNailByType(kFingerThree)->getContentSize(),
+              palm->getNailByType(kFingerOne)->getContentSize())
         << "the nail keeps its size";
 
     palm->appNailToPalm(twoColourCanvas(palm, green, green), 9);  // no such finger: nothing on screen

@@ -1,9 +1,8 @@
 // Photos against a frozen clock and a hostile disk: saves that all fall in one millisecond each
 // get a complete file of their own and replace nothing; a full or read-only album folder gives
 // the show screen's failure dialog and leaves no empty or partial file.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -13,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "CFSystemFunction.h"
 #include "Depends/extend/KDDialog.h"
 #include "Depends/extend/KDGameControllerBase.h"
-#include "CFSystemFunction.h"
 #include "STSystemFunction.h"
 #include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
@@ -77,7 +76,8 @@ public:
     }
     std::vector<bool> save(Image* image) {
         std::vector<bool> answers;
-        CFSystemFunction().saveToAlbum(image, [&](bool ok) { answers.push_back(ok); }, "Glimmerly");
+        CFSystemFunction().saveToAlbum(
+            image, [&](bool ok) { answers.push_back(ok); }, "Glimmerly");
         return answers;
     }
     std::vector<fs::path> filesIn(const fs::path& folder) {
@@ -137,8 +137,8 @@ TEST_F(PhotoTest, AThousandSavesInOneMillisecondGiveAThousandCompletePhotosAndRe
 
 // The show screen with a hand canvas, as the make screen pushes it.
 ShareLayer* showScreen(test_support::HeadlessTest& t) {
-    pavoFramework::applyDisplayMetrics(pavoFramework::computeDisplayMetrics(
-        t.frameSize(), Size(640, 960), false, TargetPlatform::LINUX, 0));
+    pavoFramework::applyDisplayMetrics(
+        pavoFramework::computeDisplayMetrics(t.frameSize(), Size(640, 960), false, TargetPlatform::LINUX, 0));
     kids::KDDialog::m_strStudioJsonPath = "config/popup.json";
     kids::KDDialog::DefaultInitType = kids::KDDialog::kInitTypeStudio;
     RenderTexture* hand = RenderTexture::create(64, 64);
@@ -163,8 +163,9 @@ TEST_F(PhotoTest, UnfinishedPhotosOfAKilledSaveGoWhenTheAlbumIsOpened) {
     const std::string album = platform.root + "/Glimmerly/";
     fs::create_directories(album);
     const std::vector<std::string> leftovers = {".1700000000000.part-Ab12Cd", ".1.part-zzzzzz"};
-    const std::vector<std::string> kept = {"1699999999999.jpg", ".hidden", "notes.part-123456",
-                                           ".12ab.part-123456", ".1700000000002.part-12345", ".part-123456"};
+    const std::vector<std::string> kept = {"1699999999999.jpg",         ".hidden",
+                                           "notes.part-123456",         ".12ab.part-123456",
+                                           ".1700000000002.part-12345", ".part-123456"};
     for (const auto& name : leftovers) std::ofstream(album + name) << "a whole photo without its name";
     for (const auto& name : kept) std::ofstream(album + name) << "not ours to remove";
 
@@ -173,7 +174,8 @@ TEST_F(PhotoTest, UnfinishedPhotosOfAKilledSaveGoWhenTheAlbumIsOpened) {
     ASSERT_EQ(::flock(otherSave, LOCK_SH), 0);
     clearLog();
     EXPECT_EQ(save(numbered(1)), std::vector<bool>{true});
-    for (const auto& name : leftovers) EXPECT_TRUE(fs::exists(album + name)) << name << " while a save is in progress";
+    for (const auto& name : leftovers)
+        EXPECT_TRUE(fs::exists(album + name)) << name << " while a save is in progress";
     ::close(otherSave);
 
     EXPECT_EQ(save(numbered(2)), std::vector<bool>{true});
@@ -202,8 +204,7 @@ TEST_F(PhotoTest, AFullOrReadOnlyAlbumShowsTheFailureDialogAndLeavesNoFile) {
              fs::create_directories(root + "/Glimmerly");
              std::ofstream filler(root + "/filler", std::ios::binary);
              const std::string block(4096, 'f');
-             while (filler.write(block.data(), block.size())) {
-             }
+             while (filler.write(block.data(), block.size())) {}
              return true;
          }},
         {"a read-only folder",

@@ -3,7 +3,7 @@
 // read-only folder) keeps the stored value and leaves nothing behind; and a save killed at any
 // moment leaves the old or the new value, never a broken file.
 #include <gtest/gtest.h>
-
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -16,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Depends/extend/KDGameControllerBase.h"
 #include "stage.h"
@@ -164,8 +162,7 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldSettingAndLeavesNoTempFile) {
     {
         std::ofstream filler(small + "/filler", std::ios::binary);
         const std::string block(4096, 'f');
-        while (filler.write(block.data(), block.size())) {
-        }
+        while (filler.write(block.data(), block.size())) {}
     }
     expectFailedSaveKeepsTheOldValue(*this);
     EXPECT_EQ(strayFiles(small), std::vector<std::string>{"filler"});
@@ -237,8 +234,8 @@ TEST_F(SettingsTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
     EXPECT_GE(killedMidSave, kKillsInsideASave) << "after " << kills << " kills";
     EXPECT_GT(sawSmall, 0);
     EXPECT_GT(sawLarge, 0);
-    std::printf("settings kill test: %d kills, %d inside a save, %d/%d ended on the short/long value\n", kills,
-                killedMidSave, sawSmall, sawLarge);
+    std::printf("settings kill test: %d kills, %d inside a save, %d/%d ended on the short/long value\n",
+                kills, killedMidSave, sawSmall, sawLarge);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <random>
 #include <thread>
 
+#include "keep_support.h"
 #include "layer/DecoSprite.h"
 #include "layer/HomeLayer.h"
 #include "layer/MakeoverSave.h"
 #include "layer/MakeoverStore.h"
-#include "keep_support.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -203,33 +203,43 @@ void replaceText(std::string& text, const std::string& from, const std::string& 
 const BrokenSave kBroken[] = {
     {"no JSON", [](const std::string& f) { fs::remove(f + "/makeover.json"); }},
     {"a picture missing", [](const std::string& f) { fs::remove(f + "/nail3_sticker.png"); }},
-    {"JSON cut off", [](const std::string& f) { rewriteJson(f, [](std::string& t) { t.resize(t.size() / 2); }); }},
-    {"not JSON at all", [](const std::string& f) { rewriteJson(f, [](std::string& t) { t = "\x89PNG nonsense"; }); }},
-    {"hostile nesting", [](const std::string& f) {
+    {"JSON cut off",
+     [](const std::string& f) { rewriteJson(f, [](std::string& t) { t.resize(t.size() / 2); }); }},
+    {"not JSON at all",
+     [](const std::string& f) { rewriteJson(f, [](std::string& t) { t = "\x89PNG nonsense"; }); }},
+    {"hostile nesting",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { t = std::string(100000, '[') + std::string(100000, ']'); });
      }},
-    {"another version", [](const std::string& f) {
+    {"another version",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { replaceText(t, "\"version\": 1", "\"version\": 2"); });
      }},
-    {"someone else's file", [](const std::string& f) {
+    {"someone else's file",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { replaceText(t, "glimmerly-makeover", "photo-album"); });
      }},
-    {"a decoration naming no picture", [](const std::string& f) {
+    {"a decoration naming no picture",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { replaceText(t, "\"picture\": 3", "\"picture\": 24"); });
      }},
-    {"a text where a number belongs", [](const std::string& f) {
+    {"a text where a number belongs",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { replaceText(t, "\"shape\": 2", "\"shape\": \"2\""); });
      }},
-    {"a shape out of range", [](const std::string& f) {
+    {"a shape out of range",
+     [](const std::string& f) {
          rewriteJson(f, [](std::string& t) { replaceText(t, "\"shape\": 2", "\"shape\": -1"); });
      }},
-    {"a picture of the wrong size", [](const std::string& f) {
+    {"a picture of the wrong size",
+     [](const std::string& f) {
          stage::Image image;
          std::vector<uint8_t> pixels(size_t(64) * 64 * 4, 200);
          image.initWithRawData(pixels.data(), 64, 64, false);
          image.saveToFile(f + "/nail2_polish.png");
      }},
-    {"a picture that is no picture", [](const std::string& f) {
+    {"a picture that is no picture",
+     [](const std::string& f) {
          std::ofstream(f + "/nail5_polish.png", std::ios::trunc) << "not a picture";
      }},
 };
@@ -282,7 +292,8 @@ SavedMakeover generation(int g) {
 int generationOf(const SavedMakeover& m) { return m.ring + 16 * m.bracelet + 176 * m.shape; }
 
 TEST(MakeoverKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewMakeoverWhole) {
-    const std::string root = (fs::temp_directory_path() / ("glimmerly-kill-" + std::to_string(::getpid()))).string();
+    const std::string root =
+        (fs::temp_directory_path() / ("glimmerly-kill-" + std::to_string(::getpid()))).string();
     fs::remove_all(root);
     fs::create_directories(root);
     const std::string folder = root + "/makeover";
@@ -301,7 +312,8 @@ TEST(MakeoverKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewMakeoverWhole) {
                 const SavedMakeover m = generation(g % 704);
                 std::vector<stage::FolderFile> files;
                 std::string error;
-                if (!encodeMakeoverFiles(m, makeoverJson(m), files, error) || !stage::replaceFolder(folder, files, error))
+                if (!encodeMakeoverFiles(m, makeoverJson(m), files, error) ||
+                    !stage::replaceFolder(folder, files, error))
                     ::_exit(3);
                 if (::write(pipeFds[1], &g, sizeof g) != sizeof g) ::_exit(4);
             }

@@ -191,7 +191,8 @@ TEST_F(ScreensTest, WithoutItsLayoutTheHomeScreenEndsTheRunWithAFailure) {
     for (const Case& c : cases) {
         const std::string root = scratchDir() + (c.layout ? "broken" : "missing");
         FileUtils::getInstance()->createDirectory(root + "/res-normal/config");
-        if (c.layout) FileUtils::getInstance()->writeFileAtomically(root + "/res-normal/config/home.json", c.layout);
+        if (c.layout)
+            FileUtils::getInstance()->writeFileAtomically(root + "/res-normal/config/home.json", c.layout);
         FileUtils::getInstance()->setAssetsRoot(root);
         director()->reset();
         clearLog();
@@ -229,9 +230,7 @@ public:
         ASSERT_EQ(m_game, game);
         advance(0.6f);  // the shape panel slides in
     }
-    void chooseShape(int shape) {
-        tapWidget(m_game->getStudioRoot(), "finger_" + std::to_string(shape + 1));
-    }
+    void chooseShape(int shape) { tapWidget(m_game->getStudioRoot(), "finger_" + std::to_string(shape + 1)); }
     int tipsShown() const {
         int n = 0;
         for (Node* child : m_game->getTipsLayer()->getChildren()) n += child->getTag() == GameLayer::kTipTag;

@@ -196,7 +196,8 @@ TEST_F(ScreenBaseTest, LayoutScreen) {
     // setBtnClickCall reaches the direct button children only.
     std::vector<std::string> viaParent;
     screen->setBtnClickCall(screen->getStudioRoot(), [&](stage::Ref* sender, stage::ui::TouchEventType t) {
-        if (t == stage::ui::TouchEventType::ENDED) viaParent.push_back(static_cast<stage::Node*>(sender)->getName());
+        if (t == stage::ui::TouchEventType::ENDED)
+            viaParent.push_back(static_cast<stage::Node*>(sender)->getName());
     });
     tap(shell_test::kNoX, shell_test::kButtonsY);
     tap(shell_test::kTextX, shell_test::kTextY);  // the text is no button

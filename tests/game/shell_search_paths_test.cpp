@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Depends/extend/KDDialog.h"
 #include "framework/DisplayMetrics.h"
 #include "framework/GameApplication.h"
 #include "framework/Localization.h"
-#include "Depends/extend/KDDialog.h"
 #include "support/headless.h"
 
 using pavoFramework::Localization;

@@ -2,7 +2,6 @@
 // one callback, never replacing a file, nothing left behind on failure) and the forwarding of
 // the platform pages.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -64,7 +63,8 @@ public:
     // Saves and returns the callback's answers.
     std::vector<bool> save(stage::Image* image, const std::string& album = "Glimmerly") {
         std::vector<bool> answers;
-        CFSystemFunction().saveToAlbum(image, [&](bool ok) { answers.push_back(ok); }, album);
+        CFSystemFunction().saveToAlbum(
+            image, [&](bool ok) { answers.push_back(ok); }, album);
         return answers;
     }
     std::vector<fs::path> filesIn(const fs::path& folder) {
@@ -109,7 +109,7 @@ TEST_F(SystemServicesTest, SaveWritesAJpegOfThePicture) {
 
     // The album hears of the new file once; the folder is not open to everyone.
     EXPECT_EQ(platform.refreshed, std::vector<std::string>{photo.string()});
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(album.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0002, 0u);
     EXPECT_EQ(st.st_mode & 0700, 0700u);
@@ -159,13 +159,14 @@ TEST_F(SystemServicesTest, AFullDiskLeavesNoPartialFile) {
     const std::string folder = scratchDir() + "full";
     ASSERT_TRUE(album::ensureFolder(folder));
     // The file-size limit stands in for a full disk: writes past it fail (EFBIG).
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previous = signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string written = album::writeNewFile(folder, "big", ".jpg", std::vector<uint8_t>(64 * 1024, 7));
+    const std::string written =
+        album::writeNewFile(folder, "big", ".jpg", std::vector<uint8_t>(64 * 1024, 7));
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
 

@@ -27,7 +27,7 @@ public:
         });
         slider = WholeControSlider::create("s/track.png", "s/track.png", "s/thumb.png");
         ASSERT_NE(slider, nullptr);
-        holder = slider;  // the owner keeps it across its trips on and off the screen
+        holder = slider;                      // the owner keeps it across its trips on and off the screen
         slider->setPosition(Vec2(320, 480));  // its bottom-left corner at (290, 280)
         slider->setPiece(5);
         slider->setValueListener([this](int v) { reports.push_back(v); });
@@ -59,8 +59,8 @@ TEST_F(SliderTest, TheThumbRestsOnFourStepsOfAFivePieceSlider) {
         float rest;
     };
     const Case cases[] = {
-        {420, 0, kHeight}, {310, 1, kHeight * 3 / 4}, {190, 2, kHeight / 2}, {120, 3, kHeight / 4},
-        {-50, 3, kHeight / 4},  // the very bottom stops one step above it
+        {420, 0, kHeight},     {310, 1, kHeight * 3 / 4}, {190, 2, kHeight / 2},
+        {120, 3, kHeight / 4}, {-50, 3, kHeight / 4},  // the very bottom stops one step above it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "drag to " << c.dragTo);

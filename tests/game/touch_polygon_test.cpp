@@ -15,7 +15,8 @@ struct Case {
 
 void expectCases(const Polygon& polygon, const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-        EXPECT_EQ(ptInPolygon(c.point, polygon), c.inside) << c.what << " (" << c.point.x << ", " << c.point.y << ")";
+        EXPECT_EQ(ptInPolygon(c.point, polygon), c.inside)
+            << c.what << " (" << c.point.x << ", " << c.point.y << ")";
     }
 }
 
@@ -62,8 +63,8 @@ TEST(PtInPolygon, EmptyAndFlatPolygonsContainNothing) {
 
 TEST(PtInPolygon, ConcaveOutlineCountsCrossings) {
     // A "U": the notch between the arms is outside.
-    const Polygon u{Vec2(0, 0), Vec2(30, 0), Vec2(30, 30), Vec2(20, 30), Vec2(20, 10), Vec2(10, 10), Vec2(10, 30),
-                    Vec2(0, 30)};
+    const Polygon u{Vec2(0, 0),   Vec2(30, 0),  Vec2(30, 30), Vec2(20, 30),
+                    Vec2(20, 10), Vec2(10, 10), Vec2(10, 30), Vec2(0, 30)};
     expectCases(u, {
                        {"left arm", Vec2(5, 20), true},
                        {"right arm", Vec2(25, 20), true},

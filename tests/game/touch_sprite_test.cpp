@@ -61,7 +61,7 @@ TEST_F(TouchSpriteTest, HitsFollowTheBordersOfTheOutline) {
         float x, y;
         bool hit;
     } cases[] = {
-        {150, 125, true}, {100, 100, true}, {100, 125, true}, {150, 100, true},
+        {150, 125, true},  {100, 100, true},  {100, 125, true}, {150, 100, true},
         {200, 125, false}, {150, 150, false}, {99, 125, false}, {150, 99, false},
     };
     for (const Case& c : cases) EXPECT_EQ(claims(c.x, c.y), c.hit) << c.x << ", " << c.y;
@@ -219,7 +219,7 @@ TEST_F(TouchSpriteTest, RefusedStepsDoNotMoveCountOrPreventTheClick) {
     KDSprite* s = addDraggable(Vec2(200, 200));
     s->setMovableRect(stage::Rect(150, 150, 100, 100));
     touchDown(200, 200);
-    touchMove(230, 200);  // centre to 230: accepted
+    touchMove(230, 200);                                           // centre to 230: accepted
     for (int i = 1; i <= 6; ++i) touchMove(230 + 30.0f * i, 200);  // each would leave the rectangle
     touchUp(410, 200);
     EXPECT_EQ(s->getPosition(), Vec2(230, 200));

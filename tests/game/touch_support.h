@@ -34,7 +34,8 @@ public:
     void onItemBackToStartLocation(kids::KDSprite*) override { events.push_back("back"); }
     void onItemClicked(kids::KDSprite*) override { events.push_back("clicked"); }
     void onItemBecomeActive(kids::KDSprite*) override { events.push_back("active"); }
-    void onItemDidMovedInTarget(kids::KDTargetRectSprite*, int index, kids::KDTargetRectSpriteParam param) override {
+    void onItemDidMovedInTarget(kids::KDTargetRectSprite*, int index,
+                                kids::KDTargetRectSpriteParam param) override {
         events.push_back("in:" + std::to_string(index));
         params.push_back(param);
     }

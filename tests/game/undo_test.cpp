@@ -3,11 +3,11 @@
 // undone and redone, undone and followed by a new action (which drops the redo).
 #include <functional>
 
+#include "keep_support.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
 #include "layer/ItemCatalogue.h"
 #include "layer/UndoRedoButtons.h"
-#include "keep_support.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -223,7 +223,8 @@ TEST_F(UndoTest, WholeHandStepsShapeLengthRingAndBracelet) {
     ws()->changeNailLength(0);
     game->nailLengthChange(2);
     states.push_back(now());
-    stage::ui::Widget* shape = dynamic_cast<stage::ui::Widget*>(stage::ui::seekWidgetByName(game, "finger_3"));
+    stage::ui::Widget* shape =
+        dynamic_cast<stage::ui::Widget*>(stage::ui::seekWidgetByName(game, "finger_3"));
     ASSERT_NE(shape, nullptr);
     game->fingerShapeSelected(shape, stage::ui::TouchEventType::ENDED);  // also sets the length back to 0
     states.push_back(now());
@@ -233,7 +234,8 @@ TEST_F(UndoTest, WholeHandStepsShapeLengthRingAndBracelet) {
     states.push_back(now());
     game->onItemClick("ring", 0);
     states.push_back(now());
-    EXPECT_EQ(history()->handStack().doneCount(), states.size() - 1) << "a shape tap and its length reset are one step";
+    EXPECT_EQ(history()->handStack().doneCount(), states.size() - 1)
+        << "a shape tap and its length reset are one step";
 
     for (size_t i = states.size() - 1; i > 0; --i) {
         pressUndo();
@@ -263,7 +265,8 @@ TEST_F(UndoTest, AHistoryLongerThanTheLimitLosesItsOldestSteps) {
     EXPECT_EQ(history()->nailStack(1).doneCount(), UndoStack::kLimit);
     for (size_t i = 0; i < UndoStack::kLimit; ++i) pressUndo();
     EXPECT_FALSE(history()->canUndo(1));
-    EXPECT_TRUE(print(nail(1)) == states[size_t(strokes) - UndoStack::kLimit]) << "back 30 strokes, no further";
+    EXPECT_TRUE(print(nail(1)) == states[size_t(strokes) - UndoStack::kLimit])
+        << "back 30 strokes, no further";
     for (size_t i = 0; i < UndoStack::kLimit; ++i) pressRedo();
     EXPECT_TRUE(print(nail(1)) == states.back());
 }
@@ -274,7 +277,8 @@ TEST_F(UndoTest, StrokesAreKeptAsTheirRectanglePackedBetweenFrames) {
     stroke(200, 120, 180);
     step(3);  // packing runs between frames
     const size_t canvas = size_t(300) * 440 * 4;
-    EXPECT_LT(history()->bytes(), canvas / 20) << "a short stroke on an empty nail costs far less than a canvas";
+    EXPECT_LT(history()->bytes(), canvas / 20)
+        << "a short stroke on an empty nail costs far less than a canvas";
 }
 
 // Steps of a fixed size: the history drops the oldest to stay under its memory budget.

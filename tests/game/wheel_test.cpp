@@ -52,8 +52,10 @@ protected:
             const float before = rotation(pan);
             step();
             ++*frames;
-            if (pan->isCoasting()) furthest = rotation(pan) - start;
-            else furthest = before - start;  // the last frame snapped
+            if (pan->isCoasting())
+                furthest = rotation(pan) - start;
+            else
+                furthest = before - start;  // the last frame snapped
         }
         return furthest;
     }
@@ -65,7 +67,8 @@ TEST_F(WheelTest, SnapsToTheNearestItemOnTheMarker) {
     struct Case {
         float rotation, marker, snapped;
     } table[] = {
-        {40, 0, 30}, {44, 0, 30}, {46, 0, 60}, {15, 0, 0}, {-40, 0, -30}, {-46, 0, -60}, {0, 10, -10}, {52, 10, 50},
+        {40, 0, 30},   {44, 0, 30},   {46, 0, 60},  {15, 0, 0},
+        {-40, 0, -30}, {-46, 0, -60}, {0, 10, -10}, {52, 10, 50},
     };
     for (const Case& c : table) {
         UIRotateScrollPan* pan = addWheel(33);
@@ -101,7 +104,7 @@ TEST_F(WheelTest, FlickCoastsAtMostAsFastAsOneThousand) {
         int frames;
         float speed, turn;
     } table[] = {
-        {"slow", 50, 6, 500, 31.25f},        // 500^2 / (2 * 800) / 5 degrees
+        {"slow", 50, 6, 500, 31.25f},  // 500^2 / (2 * 800) / 5 degrees
         {"twice the cap", 100, 3, 1000, 125},
         {"six times the cap", 100, 1, 1000, 125},
     };

@@ -86,12 +86,13 @@ public:
         put("gelnail/color_ld/arrows.png", 30, 30);
         for (int n = 0; n < 33; ++n) put(ItemCatalogue::wheelEntryPath(n), 40, 40);
         for (int n = 0; n < 6; ++n) {
-            put(ItemCatalogue::picturePath("nail_polish1", n), 100, 140, stage::Color4B(200, 20 * n, 30, 255));
+            put(ItemCatalogue::picturePath("nail_polish1", n), 100, 140,
+                stage::Color4B(200, 20 * n, 30, 255));
             put(ItemCatalogue::iconPath("nail_polish1", n), 50, 50);
         }
         put(ItemCatalogue::picturePath("nail_polish2", 0), 100, 140);
-        for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      41, 42, 43, 44})
+        for (int n : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                      30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44})
             put(ItemCatalogue::iconPath("sticker", n), 60, 60);
         for (int n : {1, 2, 3}) put(ItemCatalogue::picturePath("sticker", n), 100, 140);
         put(ItemCatalogue::picturePath("sticker", 34), 100, 140, kSticker34);
@@ -181,7 +182,8 @@ TEST_F(WorkspaceTest, AWheelTurnRecoloursTheStickersAndATapLaysThatColoursPatter
     const Vec2 icon = item_test::centreOf(panelItem(4));
     tap(icon.x, icon.y);
     EXPECT_TRUE(item_test::endsWith(targetOf(nail()->geStrikerNode()), "gelnail/sticker/34.png"));
-    test_support::expectColorNear(readRenderTexture(nail()->geStrikerNode()->getCanvas(), 50, 70), kSticker34);
+    test_support::expectColorNear(readRenderTexture(nail()->geStrikerNode()->getCanvas(), 50, 70),
+                                  kSticker34);
     EXPECT_EQ(soundCount("ui/select_itemicon.mp3"), 1);
 }
 
@@ -199,7 +201,8 @@ TEST_F(WorkspaceTest, AWheelStillTurningAfterTheSwitchToDecorationsLeavesThemAlo
     EXPECT_EQ(ws->getItemPanel()->getCurrentType(), "deco");
     ASSERT_EQ(ws->getItemPanel()->getGridView()->getItems().size(), 24u);
     auto* last = dynamic_cast<stage::MenuItemSprite*>(panelItem(23));
-    EXPECT_TRUE(item_test::endsWith(item_test::pictureOf(last->getNormalImage()), ItemCatalogue::iconPath("deco", 23)));
+    EXPECT_TRUE(item_test::endsWith(item_test::pictureOf(last->getNormalImage()),
+                                    ItemCatalogue::iconPath("deco", 23)));
 }
 
 TEST_F(WorkspaceTest, PolishTwiceRebuildsTheWheelAtTheFirstColour) {
@@ -211,14 +214,16 @@ TEST_F(WorkspaceTest, PolishTwiceRebuildsTheWheelAtTheFirstColour) {
     pan()->getWheel()->setRotation(150);
     ws->PanRotateChangeCallback(pan(), 5);
     EXPECT_TRUE(item_test::endsWith(targetOf(nail()->getPolishNode()), "gelnail/nail_polish1/5.png"));
-    EXPECT_TRUE(item_test::endsWith(item_test::pictureOf(ws->getPolish1Swatch()), "gelnail/nail_polish1/icon/5.png"));
+    EXPECT_TRUE(
+        item_test::endsWith(item_test::pictureOf(ws->getPolish1Swatch()), "gelnail/nail_polish1/icon/5.png"));
 
     press("nail_polish1");
     ASSERT_NE(pan(), nullptr);
     EXPECT_EQ(pan()->getWheel()->getRotation(), 0);
     EXPECT_EQ(pan()->getSelectedIndex(), 0);
     EXPECT_TRUE(item_test::endsWith(targetOf(nail()->getPolishNode()), "gelnail/nail_polish1/0.png"));
-    EXPECT_TRUE(item_test::endsWith(item_test::pictureOf(ws->getPolish1Swatch()), "gelnail/nail_polish1/icon/0.png"));
+    EXPECT_TRUE(
+        item_test::endsWith(item_test::pictureOf(ws->getPolish1Swatch()), "gelnail/nail_polish1/icon/0.png"));
 
     advance(0.3f);
     press("nail_polish2");

@@ -31,10 +31,11 @@ TEST(HostOptions, DefaultsToAPortraitPhoneWithAWindow) {
 TEST(HostOptions, EveryFlagLandsInItsField) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--size", "1080X1920", "--lang", "fr", "--script", "a.script",
-                       "--frames", "30", "--screenshot", "out/s.png", "--photos", "p", "--assets",
-                       "as", "--data", "d", "--monkey", "12", "--seed", "7", "--skip-loading"},
-                      o, error))
+    ASSERT_TRUE(parse(
+        {"--headless", "--size",       "1080X1920", "--lang",   "fr", "--script",      "a.script", "--frames",
+         "30",         "--screenshot", "out/s.png", "--photos", "p",  "--assets",      "as",       "--data",
+         "d",          "--monkey",     "12",        "--seed",   "7",  "--skip-loading"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(1080, o.width);
@@ -107,9 +108,9 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithOneClearLine) {
 
 TEST(HostOptions, UsageNamesEveryFlag) {
     const std::string usage = hostUsage("glimmerly");
-    for (const char* flag : {"--headless", "--size", "--lang", "--script", "--frames", "--screenshot",
-                             "--photos", "--assets", "--data", "--monkey", "--seed", "--skip-loading",
-                             "--help", "--version"}) {
+    for (const char* flag :
+         {"--headless", "--size", "--lang", "--script", "--frames", "--screenshot", "--photos", "--assets",
+          "--data", "--monkey", "--seed", "--skip-loading", "--help", "--version"}) {
         EXPECT_NE(std::string::npos, usage.find(flag)) << flag;
     }
 }

@@ -68,9 +68,9 @@ public:
 
 TEST_F(ScriptPlayerTest, ADragMovesOncePerFrameAndTheNextCommandComesWithItsUp) {
     play("drag 100 200 160 230 0.05\ntap 300 300\n");
-    EXPECT_EQ(m_journal, (std::vector<std::string>{"0 down 100 200", "1 move 120 210", "2 move 140 220",
-                                                   "3 move 160 230", "4 up 160 230", "4 down 300 300",
-                                                   "5 up 300 300"}));
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"0 down 100 200", "1 move 120 210", "2 move 140 220",
+                                        "3 move 160 230", "4 up 160 230", "4 down 300 300", "5 up 300 300"}));
 }
 
 TEST_F(ScriptPlayerTest, AnInstantDragStillMovesOnceBeforeItsUp) {

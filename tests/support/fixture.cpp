@@ -48,8 +48,8 @@ std::string describe(const stage::Color4B& c) {
                     std::abs(int(actual.b) - int(expected.b)) <= tolerance &&
                     std::abs(int(actual.a) - int(expected.a)) <= tolerance;
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour " << describe(actual) << " is not within "
-                                         << tolerance << " of " << describe(expected);
+    return ::testing::AssertionFailure()
+           << "colour " << describe(actual) << " is not within " << tolerance << " of " << describe(expected);
 }
 
 void expectColorNear(const stage::Color4B& actual, const stage::Color4B& expected, int tolerance) {

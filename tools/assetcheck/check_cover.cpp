@@ -1,7 +1,6 @@
-// Pictures that must cover the whole screen (or reach its edge) do so at every screen shape the game lays out in:
-// the widest frame (3:4, a tablet) and the tallest (9:21, a tall phone). On such a screen the
-// 640 x 960 design frame is widened to the screen's shape, so the screen is 720 x 960 or
-// 640 x 1493.3 design units.
+// Pictures that must cover the whole screen (or reach its edge) do so at every screen shape the game lays out
+// in: the widest frame (3:4, a tablet) and the tallest (9:21, a tall phone). On such a screen the 640 x 960
+// design frame is widened to the screen's shape, so the screen is 720 x 960 or 640 x 1493.3 design units.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ std::string units(double v) {
 }
 
 // The "position" of the widget named `name` in a layout, if it has a plain one.
-bool layoutPosition(const Resolver& r, const std::string& layout, const std::string& name, double& x, double& y) {
+bool layoutPosition(const Resolver& r, const std::string& layout, const std::string& name, double& x,
+                    double& y) {
     const std::string path = r.find(layout);
     if (path.empty()) return false;
     std::ifstream in(path);
@@ -74,8 +74,8 @@ void checkScreenCover(const Resolver& r, Problems& problems) {
         for (const Screen& s : screens) {
             if (w + 0.5 < s.w || h + 0.5 < s.h)
                 problems.push_back(std::string(bg) + " is " + std::to_string(w) + " x " + std::to_string(h) +
-                                   ", which leaves the edges of a " + s.shape + " screen (" + units(s.w) + " x " +
-                                   units(s.h) + ") uncovered");
+                                   ", which leaves the edges of a " + s.shape + " screen (" + units(s.w) +
+                                   " x " + units(s.h) + ") uncovered");
         }
     }
 

@@ -16,9 +16,11 @@ namespace {
 struct Place {
     double x, y, rotation, scale;
 };
-const Place kNailPlaces[5] = {
-    {86, 392.63, -57, 0.19}, {201.71, 679.97, -9, 0.19}, {318, 719, 0, 0.19}, {411.62, 694.8, 4, 0.18},
-    {532.08, 579.59, 22, 0.14}};
+const Place kNailPlaces[5] = {{86, 392.63, -57, 0.19},
+                              {201.71, 679.97, -9, 0.19},
+                              {318, 719, 0, 0.19},
+                              {411.62, 694.8, 4, 0.18},
+                              {532.08, 579.59, 22, 0.14}};
 constexpr double kHandX = 349, kHandY = 264;
 constexpr double kRingX = 324, kRingY = 411, kBraceletX = 371, kBraceletY = 75;
 constexpr double kFingerX = 320, kFingerY = 251, kCloseNailX = 320, kCloseNailY = 600;
@@ -73,7 +75,8 @@ bool skin(const Image& pic, int x, int y) {
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2] > 0.75 * 255;
 }
 double runWidth(const Image& pic, double cx, double cy, double dx, double dy) {
-    int px = static_cast<int>(std::floor(dx - cx + pic.width / 2.0)), py = static_cast<int>(std::floor(pic.height / 2.0 - (dy - cy)));
+    int px = static_cast<int>(std::floor(dx - cx + pic.width / 2.0)),
+        py = static_cast<int>(std::floor(pic.height / 2.0 - (dy - cy)));
     if (!skin(pic, px, py)) return 0;
     int l = px, r = px;
     while (skin(pic, l - 1, py)) --l;
@@ -101,21 +104,27 @@ double widest(const Image& pic) {
 void checkHandFit(const Resolver& r, Problems& problems) {
     Image hand, nail, finger;
     NailMarks m;
-    if (!load(r, "gelnail/hand.png", hand) || !load(r, "gelnail/nail/0.png", nail) || !nailMarks(nail, m)) return;
+    if (!load(r, "gelnail/hand.png", hand) || !load(r, "gelnail/nail/0.png", nail) || !nailMarks(nail, m))
+        return;
     // Every nail must lie on skin: its cuticle, its middle and both sides.
-    const double marks[4][2] = {{nail.width / 2.0, m.cuticleY}, {nail.width / 2.0, m.midY}, {m.left, m.midY}, {m.right, m.midY}};
+    const double marks[4][2] = {
+        {nail.width / 2.0, m.cuticleY}, {nail.width / 2.0, m.midY}, {m.left, m.midY}, {m.right, m.midY}};
     const char* what[4] = {"cuticle", "middle", "left side", "right side"};
     for (int f = 0; f < 5; ++f)
         for (int k = 0; k < 4; ++k) {
             double dx, dy;
             toDesign(nail, marks[k][0], marks[k][1], kNailPlaces[f], dx, dy);
             if (alphaAt(hand, kHandX, kHandY, dx, dy) < 200)
-                problems.push_back("gelnail/hand.png: no finger under the " + std::string(what[k]) + " of nail " +
-                                   std::to_string(f + 1));
+                problems.push_back("gelnail/hand.png: no finger under the " + std::string(what[k]) +
+                                   " of nail " + std::to_string(f + 1));
         }
     Image ring, bracelet;
-    struct Jewel { const char* name; double x, y; const char* where; } jewels[] = {
-        {"gelnail/ring/0.png", kRingX, kRingY, "ring"}, {"gelnail/bracelet/0.png", kBraceletX, kBraceletY, "bracelet"}};
+    struct Jewel {
+        const char* name;
+        double x, y;
+        const char* where;
+    } jewels[] = {{"gelnail/ring/0.png", kRingX, kRingY, "ring"},
+                  {"gelnail/bracelet/0.png", kBraceletX, kBraceletY, "bracelet"}};
     for (const auto& j : jewels) {
         double skin = runWidth(hand, kHandX, kHandY, j.x, j.y);
         Image pic;
@@ -132,7 +141,8 @@ void checkHandFit(const Resolver& r, Problems& problems) {
         double dx, dy;
         toDesign(nail, marks[k][0], marks[k][1], close, dx, dy);
         if (alphaAt(finger, kFingerX, kFingerY, dx, dy) < 200)
-            problems.push_back("gelnail/finger.png: no finger under the " + std::string(what[k]) + " of the close-up nail");
+            problems.push_back("gelnail/finger.png: no finger under the " + std::string(what[k]) +
+                               " of the close-up nail");
     }
 }
 
@@ -141,7 +151,8 @@ void checkLoadingFrames(const Resolver& r, Problems& problems) {
     if (!load(r, "loading/bear.png", bear)) return;
     for (const auto& s : loadingSheets()) {
         Image sheet;
-        if (!s.restsOnBear || !load(r, s.path, sheet) || sheet.width % s.columns || sheet.height % s.rows) continue;
+        if (!s.restsOnBear || !load(r, s.path, sheet) || sheet.width % s.columns || sheet.height % s.rows)
+            continue;
         int fw = sheet.width / s.columns, fh = sheet.height / s.rows;
         for (int frame : {0, s.frames - 1}) {
             int fx = (frame % s.columns) * fw, fy = (frame / s.columns) * fh;
@@ -170,8 +181,9 @@ void checkLoadingFrames(const Resolver& r, Problems& problems) {
                     }
                 }
             if (covered && bad > covered / 200)
-                problems.push_back(s.path + ": frame " + std::to_string(frame) + " does not line up with loading/bear.png (" +
-                                   std::to_string(bad) + " of " + std::to_string(covered) + " pixels differ)");
+                problems.push_back(s.path + ": frame " + std::to_string(frame) +
+                                   " does not line up with loading/bear.png (" + std::to_string(bad) +
+                                   " of " + std::to_string(covered) + " pixels differ)");
         }
     }
 }

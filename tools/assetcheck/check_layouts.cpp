@@ -45,9 +45,11 @@ void checkLayouts(const Resolver& r, Problems& problems) {
         walk(doc["root"], [&](const json& w) {
             std::string name = w.value("name", "");
             names.insert(name);
-            for (const char* key : {"normal", "pressed", "disabled", "background", "cross", "file", "backgroundImage", "font"})
+            for (const char* key :
+                 {"normal", "pressed", "disabled", "background", "cross", "file", "backgroundImage", "font"})
                 if (w.contains(key) && w[key].is_string() && r.find(w[key].get<std::string>()).empty())
-                    problems.push_back(need.layout + ": " + name + " names " + w[key].get<std::string>() + ", which is missing");
+                    problems.push_back(need.layout + ": " + name + " names " + w[key].get<std::string>() +
+                                       ", which is missing");
             std::string type = w.value("type", "");
             if (type != "Button" && type != "CheckBox") return;
             std::string picture = w.value(type == "Button" ? "normal" : "background", "");

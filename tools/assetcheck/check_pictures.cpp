@@ -27,15 +27,16 @@ void sameSize(const Resolver& r, const std::vector<std::string>& names, const ch
     for (const auto& n : names) {
         Size s;
         if (sizeOf(r, n, s) && (s.w != first.w || s.h != first.h))
-            problems.push_back(n + " is " + text(s) + ", not " + text(first) + " like " + names[0] + " (" + why + ")");
+            problems.push_back(n + " is " + text(s) + ", not " + text(first) + " like " + names[0] + " (" +
+                               why + ")");
     }
 }
 
 void atLeast(const Resolver& r, const std::string& name, int w, int h, const char* why, Problems& problems) {
     Size s;
     if (sizeOf(r, name, s) && (s.w < w || s.h < h))
-        problems.push_back(name + " is " + text(s) + ", smaller than " + std::to_string(w) + " x " + std::to_string(h) +
-                           " (" + why + ")");
+        problems.push_back(name + " is " + text(s) + ", smaller than " + std::to_string(w) + " x " +
+                           std::to_string(h) + " (" + why + ")");
 }
 
 }  // namespace
@@ -68,26 +69,28 @@ void checkPictureSizes(const Resolver& r, Problems& problems) {
 
     Size dialog;
     if (sizeOf(r, "dialog_bg.png", dialog) && (dialog.w != 150 || dialog.h != 150))
-        problems.push_back("dialog_bg.png is " + text(dialog) + ", not 150 x 150 (its stretchable centre is fixed)");
+        problems.push_back("dialog_bg.png is " + text(dialog) +
+                           ", not 150 x 150 (its stretchable centre is fixed)");
     atLeast(r, "pen/solid_32.png", 4, 4, "brushes narrower than 4 stop stroke interpolation", problems);
     atLeast(r, "pen/solid_brush.png", 4, 4, "brushes narrower than 4 stop stroke interpolation", problems);
-    for (const char* tapped : {"gelnail/rotate.png", "config/studio_ui/public/settings_btn_sound_on.png",
-                               "config/studio_ui/public/settings_btn_sound_off.png",
-                               "config/studio_ui/public/settings_btn_home.png",
-                               "config/studio_ui/public/settings_btn_reset.png",
-                               "config/studio_ui/public/public_btn_settings_on.png",
-                               "config/studio_ui/public/public_btn_settings_off.png",
-                               "config/studio_ui/select/finger_length_2.png", "gelnail/icon_cancel.png",
-                               "config/studio_ui/public/btn_undo.png", "config/studio_ui/public/btn_redo.png",
-                               "config/studio_ui/home/btn_new.png"})
+    for (const char* tapped :
+         {"gelnail/rotate.png", "config/studio_ui/public/settings_btn_sound_on.png",
+          "config/studio_ui/public/settings_btn_sound_off.png",
+          "config/studio_ui/public/settings_btn_home.png", "config/studio_ui/public/settings_btn_reset.png",
+          "config/studio_ui/public/public_btn_settings_on.png",
+          "config/studio_ui/public/public_btn_settings_off.png",
+          "config/studio_ui/select/finger_length_2.png", "gelnail/icon_cancel.png",
+          "config/studio_ui/public/btn_undo.png", "config/studio_ui/public/btn_redo.png",
+          "config/studio_ui/home/btn_new.png"})
         atLeast(r, tapped, 88, 88, "a child taps it", problems);
 
     for (const auto& sheet : loadingSheets()) {
         Size s;
         if (!sizeOf(r, sheet.path, s)) continue;
         if (s.w % sheet.columns || s.h % sheet.rows)
-            problems.push_back(sheet.path + " is " + text(s) + ", which does not split into " + std::to_string(sheet.rows) +
-                               " x " + std::to_string(sheet.columns) + " equal cells");
+            problems.push_back(sheet.path + " is " + text(s) + ", which does not split into " +
+                               std::to_string(sheet.rows) + " x " + std::to_string(sheet.columns) +
+                               " equal cells");
     }
 }
 

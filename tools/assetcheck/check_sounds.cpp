@@ -46,8 +46,9 @@ int printSoundLevels(const std::string& root) {
     auto measured = measureSounds((fs::path(root) / "audio").string(), problems);
     std::printf("%-40s %-7s %9s %9s %9s %7s\n", "sound", "group", "integr.", "mom.max", "peak", "secs");
     for (const auto& s : measured)
-        std::printf("%-40s %-7s %9.1f %9.1f %9.1f %7.2f\n", s.path.c_str(), levels::nameOf(levels::groupOf(s.path)),
-                    s.figures.integrated, s.figures.momentaryMax, s.figures.truePeak, s.figures.seconds);
+        std::printf("%-40s %-7s %9.1f %9.1f %9.1f %7.2f\n", s.path.c_str(),
+                    levels::nameOf(levels::groupOf(s.path)), s.figures.integrated, s.figures.momentaryMax,
+                    s.figures.truePeak, s.figures.seconds);
     for (const auto& p : problems) std::printf("problem: %s\n", p.c_str());
     return problems.empty() ? 0 : 1;
 }

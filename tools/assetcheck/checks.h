@@ -15,7 +15,8 @@ using Problems = std::vector<std::string>;
 
 // Widget names, pictures and fonts of every layout; buttons at least 88 x 88.
 void checkLayouts(const Resolver& r, Problems& problems);
-// Sizes the game relies on: one size for every nail-sized picture, sprite sheets that divide into equal cells, panel icons of one size, touch targets.
+// Sizes the game relies on: one size for every nail-sized picture, sprite sheets that divide into equal
+// cells, panel icons of one size, touch targets.
 void checkPictureSizes(const Resolver& r, Problems& problems);
 // Backgrounds and the item strip's backing cover the screen, and the arm reaches its bottom, at
 // the widest (3:4) and the tallest (9:21) frame the game lays out in.

@@ -40,10 +40,12 @@ protected:
 
     void encode(const std::string& name, const levels::Pcm& p) {
         wav::Audio a{p.channels, p.rate, {}};
-        for (float s : p.samples) a.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767)));
+        for (float s : p.samples)
+            a.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767)));
         std::string wavPath = (root / "in.wav").string(), mp3 = (root / name).string();
         ASSERT_TRUE(wav::write(wavPath, a));
-        ASSERT_EQ(render::run({"lame", "--silent", "-b", "128", wavPath, mp3}, (root / "lame.log").string()), 0);
+        ASSERT_EQ(render::run({"lame", "--silent", "-b", "128", wavPath, mp3}, (root / "lame.log").string()),
+                  0);
         fs::remove(wavPath);
     }
 
@@ -99,7 +101,7 @@ TEST(LevelsRule, JudgesEachGroupByItsOwnFigure) {
     using levels::Group;
     struct Case {
         Group group;
-        levels::Figures f;  // integrated, momentary max, true peak, seconds
+        levels::Figures f;     // integrated, momentary max, true peak, seconds
         const char* expected;  // "" for a sound that keeps its rule
     } cases[] = {
         {Group::Music, {-20.4, -15, -6, 30}, ""},
@@ -138,14 +140,18 @@ TEST(Normalise, BringsAPeakySoundToItsLevelUnderTheCeiling) {
     // Short clicks: loud peaks, little loudness, the hardest kind of effect to level.
     levels::Pcm p = tone(0, 0.6);
     for (size_t f = 0; f < p.samples.size() / 2; f += 4410)
-        for (size_t k = 0; k < 60 && f + k < p.samples.size() / 2; ++k) p.samples[2 * (f + k)] = p.samples[2 * (f + k) + 1] = k % 2 ? 0.3f : -0.3f;
+        for (size_t k = 0; k < 60 && f + k < p.samples.size() / 2; ++k)
+            p.samples[2 * (f + k)] = p.samples[2 * (f + k) + 1] = k % 2 ? 0.3f : -0.3f;
     levels::Figures f;
     std::string error;
-    ASSERT_TRUE(normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), p, f, error)) << error;
+    ASSERT_TRUE(
+        normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), p, f, error))
+        << error;
     EXPECT_NEAR(f.momentaryMax, -16.0, 0.1);
     EXPECT_LE(f.truePeak, -2.0);
     levels::Pcm silent = tone(0);
-    EXPECT_FALSE(normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), silent, f, error));
+    EXPECT_FALSE(
+        normalise::apply(levels::Group::Effect, normalise::aimFor(levels::Group::Effect), silent, f, error));
 }
 
 TEST(LevelsRule, MeasuresMonoAsPlayedOnBothSpeakers) {

@@ -9,8 +9,8 @@ namespace assetcheck {
 struct SheetUse {
     std::string path;
     int rows, columns, frames;
-    double x, y;        // design point where each frame is centred
-    bool restsOnBear;   // its first and last frames show the bear at rest
+    double x, y;       // design point where each frame is centred
+    bool restsOnBear;  // its first and last frames show the bear at rest
 };
 
 inline std::vector<SheetUse> loadingSheets() {

@@ -71,7 +71,8 @@ void clouds(cairo_t* cr, uint64_t seed, int count, double yMin, double yMax) {
         double x = rng.range(-40, kW + 40), y = rng.range(yMin, yMax), s = rng.range(0.7, 1.3);
         cairo_new_path(cr);
         for (int k = 0; k < 5; ++k)
-            circle(cr, x + (k - 2) * 36 * s, y - ((k % 2) ? 18 : 0) * s - (k == 2 ? 16 * s : 0), (30 + (k == 2 ? 14 : 0)) * s);
+            circle(cr, x + (k - 2) * 36 * s, y - ((k % 2) ? 18 : 0) * s - (k == 2 ? 16 * s : 0),
+                   (30 + (k == 2 ? 14 : 0)) * s);
         set(cr, hex(0xffffff, 0.7));
         cairo_fill(cr);
     }
@@ -258,49 +259,49 @@ void drawGelnail(cairo_t* cr) {
 
 void drawShow(cairo_t* cr, int n) {
     switch (n) {
-        case 0:  // pink hearts
-            gradient(cr, palette::kPinkLight, hex(0xffeaf2), palette::kPinkLight);
-            scatterHearts(cr, 41, 46, palette::kPink);
-            bokeh(cr, 42, 20, palette::kWhite);
-            break;
-        case 1: {  // sky with a rainbow
-            gradient(cr, palette::kSky, palette::kSkyLight, palette::kMintLight);
-            const uint32_t bands[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
-            for (int i = 0; i < 6; ++i) {
-                cairo_new_path(cr);
-                cairo_arc(cr, kW / 2.0, py(260), 520 - i * 34, M_PI, 2 * M_PI);
-                set(cr, withAlpha(hex(bands[i]), 0.75));
-                cairo_set_line_width(cr, 34);
-                cairo_stroke(cr);
-            }
-            clouds(cr, 43, 9, py(1100), py(100));
-            break;
+    case 0:  // pink hearts
+        gradient(cr, palette::kPinkLight, hex(0xffeaf2), palette::kPinkLight);
+        scatterHearts(cr, 41, 46, palette::kPink);
+        bokeh(cr, 42, 20, palette::kWhite);
+        break;
+    case 1: {  // sky with a rainbow
+        gradient(cr, palette::kSky, palette::kSkyLight, palette::kMintLight);
+        const uint32_t bands[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
+        for (int i = 0; i < 6; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, kW / 2.0, py(260), 520 - i * 34, M_PI, 2 * M_PI);
+            set(cr, withAlpha(hex(bands[i]), 0.75));
+            cairo_set_line_width(cr, 34);
+            cairo_stroke(cr);
         }
-        case 2:  // lilac night with stars
-            gradient(cr, hex(0x6d5aa8), palette::kLilac, hex(0xf0c6e8));
-            sprinkleSparkles(cr, 44, 90);
-            bokeh(cr, 45, 16, palette::kPinkLight);
-            break;
-        default:  // a mint garden of flowers
-            gradient(cr, palette::kMintLight, hex(0xf3fff8), palette::kMint);
-            {
-                Rng rng(46);
-                for (int i = 0; i < 40; ++i) {
-                    double x = rng.range(0, kW), y = rng.range(0, kH), r = rng.range(14, 30);
-                    Rgba c = (i % 3 == 0) ? palette::kPink : (i % 3 == 1) ? palette::kLilac : palette::kButter;
-                    for (int k = 0; k < 5; ++k) {
-                        double a = k * 2 * M_PI / 5;
-                        circle(cr, x + r * 0.6 * std::cos(a), y + r * 0.6 * std::sin(a), r * 0.48);
-                    }
-                    set(cr, withAlpha(c, 0.55));
-                    cairo_fill(cr);
-                    circle(cr, x, y, r * 0.3);
-                    set(cr, withAlpha(palette::kWhite, 0.8));
-                    cairo_fill(cr);
+        clouds(cr, 43, 9, py(1100), py(100));
+        break;
+    }
+    case 2:  // lilac night with stars
+        gradient(cr, hex(0x6d5aa8), palette::kLilac, hex(0xf0c6e8));
+        sprinkleSparkles(cr, 44, 90);
+        bokeh(cr, 45, 16, palette::kPinkLight);
+        break;
+    default:  // a mint garden of flowers
+        gradient(cr, palette::kMintLight, hex(0xf3fff8), palette::kMint);
+        {
+            Rng rng(46);
+            for (int i = 0; i < 40; ++i) {
+                double x = rng.range(0, kW), y = rng.range(0, kH), r = rng.range(14, 30);
+                Rgba c = (i % 3 == 0) ? palette::kPink : (i % 3 == 1) ? palette::kLilac : palette::kButter;
+                for (int k = 0; k < 5; ++k) {
+                    double a = k * 2 * M_PI / 5;
+                    circle(cr, x + r * 0.6 * std::cos(a), y + r * 0.6 * std::sin(a), r * 0.48);
                 }
+                set(cr, withAlpha(c, 0.55));
+                cairo_fill(cr);
+                circle(cr, x, y, r * 0.3);
+                set(cr, withAlpha(palette::kWhite, 0.8));
+                cairo_fill(cr);
             }
-            sprinkleSparkles(cr, 47, 20);
-            break;
+        }
+        sprinkleSparkles(cr, 47, 20);
+        break;
     }
 }
 
@@ -312,5 +313,6 @@ void addBackgroundJobs(Jobs& jobs) {
     jobs.push_back({"bg/bg_make.jpg", kW, kH, drawMake});
     jobs.push_back({"bg/bg_gelnail.jpg", kW, kH, drawGelnail});
     for (int i = 0; i < 4; ++i)
-        jobs.push_back({"bg/bg_show" + std::to_string(i) + ".jpg", kW, kH, [i](cairo_t* cr) { drawShow(cr, i); }});
+        jobs.push_back(
+            {"bg/bg_show" + std::to_string(i) + ".jpg", kW, kH, [i](cairo_t* cr) { drawShow(cr, i); }});
 }

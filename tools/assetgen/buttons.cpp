@@ -18,7 +18,8 @@ namespace {
 const std::string kUi = "config/studio_ui/";
 
 PictureJob button(const std::string& path, int size, const Rgba& colour, ui::Icon icon) {
-    return {kUi + path, size, size, [size, colour, icon](cairo_t* cr) { ui::candyButton(cr, size, colour, icon); }};
+    return {kUi + path, size, size,
+            [size, colour, icon](cairo_t* cr) { ui::candyButton(cr, size, colour, icon); }};
 }
 
 // Nail shape button: the shape at medium length on a tile.
@@ -173,7 +174,8 @@ void addButtonJobs(Jobs& jobs) {
     for (int s = 0; s < 4; ++s)
         jobs.push_back({kUi + "select/shape_" + std::to_string(s) + ".png", 120, 140,
                         [s](cairo_t* cr) { drawShapeButton(cr, s); }});
-    jobs.push_back({kUi + "select/shape_panel.png", 640, 170, [](cairo_t* cr) { drawTray(cr, 640, 170, palette::kPink); }});
+    jobs.push_back({kUi + "select/shape_panel.png", 640, 170,
+                    [](cairo_t* cr) { drawTray(cr, 640, 170, palette::kPink); }});
     jobs.push_back(button("select/btn_ring.png", 120, palette::kLilac, ring));
     jobs.push_back({kUi + "select/finger_length_1.png", kTrackW, kTrackH, drawLengthTrack});
     jobs.push_back({kUi + "select/finger_length_2.png", 96, 96, drawLengthThumb});
@@ -183,12 +185,15 @@ void addButtonJobs(Jobs& jobs) {
     jobs.push_back(button("make/btn_sticker.png", 108, palette::kSky, sticker));
     jobs.push_back(button("make/btn_deco.png", 108, palette::kMint, gem));
     jobs.push_back(button("make/btn_apply.png", 110, palette::kMintDeep, applyAll));
-    jobs.push_back({kUi + "make/list_bg.png", 136, 520, [](cairo_t* cr) { drawTray(cr, 136, 520, palette::kLilac); }});
+    jobs.push_back(
+        {kUi + "make/list_bg.png", 136, 520, [](cairo_t* cr) { drawTray(cr, 136, 520, palette::kLilac); }});
     // The backing of the item strip, which spans the screen: wider than a 3:4 screen (720) on
     // both sides of where the layout centres it (x 320), so its rounded ends never show.
-    jobs.push_back({kUi + "make/desk.png", 880, 190, [](cairo_t* cr) { drawTray(cr, 880, 190, palette::kPeach); }});
+    jobs.push_back(
+        {kUi + "make/desk.png", 880, 190, [](cairo_t* cr) { drawTray(cr, 880, 190, palette::kPeach); }});
     // The decorate view.
-    jobs.push_back({kUi + "decorate/decorate_main.png", 140, 620, [](cairo_t* cr) { drawTray(cr, 140, 620, palette::kPink); }});
+    jobs.push_back({kUi + "decorate/decorate_main.png", 140, 620,
+                    [](cairo_t* cr) { drawTray(cr, 140, 620, palette::kPink); }});
     jobs.push_back(button("decorate/tab_ring.png", 104, palette::kPink, ring));
     jobs.push_back(button("decorate/tab_bracelet.png", 104, palette::kSky, bracelet));
     // Show and save.

@@ -61,7 +61,9 @@ class Sheet {
 public:
     Sheet(const Jobs& jobs, const std::string& layouts) : m_pictures(jobs), m_layouts(layouts) {}
 
-    void background(cairo_t* cr, const std::string& path) { m_pictures.place(cr, path, kScreenW / 2, kScreenH / 2); }
+    void background(cairo_t* cr, const std::string& path) {
+        m_pictures.place(cr, path, kScreenW / 2, kScreenH / 2);
+    }
     // Design point (y up) to the mock's y-down space.
     void at(cairo_t* cr, const std::string& path, double x, double y, double scale = 1, double deg = 0) {
         m_pictures.place(cr, path, x, kScreenH - y, scale, deg);
@@ -109,13 +111,19 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.pictures().place(cr, "loading/loading.jpg", 360, 640);
         cairo_restore(cr);
         s.at(cr, "loading/bear.png", 320, 480);
-        struct { const char* path; int rows, cols; double x, y; } sheets[] = {
-            {"loading/eye_animation.png", 3, 6, 310, 570}, {"loading/left.png", 2, 8, 66, 446},
-            {"loading/right1.png", 2, 8, 545, 585}, {"loading/right2.png", 3, 6, 510, 441}};
+        struct {
+            const char* path;
+            int rows, cols;
+            double x, y;
+        } sheets[] = {{"loading/eye_animation.png", 3, 6, 310, 570},
+                      {"loading/left.png", 2, 8, 66, 446},
+                      {"loading/right1.png", 2, 8, 545, 585},
+                      {"loading/right2.png", 3, 6, 510, 441}};
         for (const auto& q : sheets) {
             cairo_surface_t* t = s.pictures().get(q.path);
             if (!t) continue;
-            double fw = cairo_image_surface_get_width(t) / double(q.cols), fh = cairo_image_surface_get_height(t) / double(q.rows);
+            double fw = cairo_image_surface_get_width(t) / double(q.cols),
+                   fh = cairo_image_surface_get_height(t) / double(q.rows);
             int frame = 6, r = frame / q.cols, c = frame % q.cols;
             cairo_save(cr);
             cairo_translate(cr, q.x - fw / 2, kScreenH - q.y - fh / 2);
@@ -136,10 +144,12 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.background(cr, "bg/bg_select.jpg");
         s.handWithNails(cr, false);
         s.layout(cr, "select.json");
-        const double tips[5][2] = {{94.5, 387.5}, {201.5, 682.5}, {317.5, 720.5}, {416.5, 687.5}, {533.5, 572.5}};
+        const double tips[5][2] = {
+            {94.5, 387.5}, {201.5, 682.5}, {317.5, 720.5}, {416.5, 687.5}, {533.5, 572.5}};
         for (const auto& t : tips) s.at(cr, "select/select_hint.png", t[0], t[1]);
         s.at(cr, "config/studio_ui/select/finger_length_1.png", kScreenW - 105, kScreenH / 2);
-        s.at(cr, "config/studio_ui/select/finger_length_2.png", kScreenW - 105 - 150 + 150, kScreenH / 2 + 280 - 140);
+        s.at(cr, "config/studio_ui/select/finger_length_2.png", kScreenW - 105 - 150 + 150,
+             kScreenH / 2 + 280 - 140);
         s.at(cr, "hand.png", kScreenW - 105, kScreenH / 2 + 280 - 65 - 100);
         s.at(cr, "config/studio_ui/public/public_btn_settings_on.png", 62, 899);
     });
@@ -149,7 +159,8 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.layout(cr, "make.json");
         s.at(cr, "gelnail/finger.png", nail::kCloseFingerX, nail::kCloseFingerY);
         cairo_save(cr);
-        cairo_translate(cr, nail::kCloseNailX - nail::kCenterX, kScreenH - nail::kCloseNailY - nail::kCenterY);
+        cairo_translate(cr, nail::kCloseNailX - nail::kCenterX,
+                        kScreenH - nail::kCloseNailY - nail::kCenterY);
         finishedNail(cr, 10, 21, true, -1);
         cairo_restore(cr);
         // Swatch with its bottle frame.
@@ -171,10 +182,12 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.background(cr, "bg/bg_make.jpg");
         s.layout(cr, "make.json");
         s.at(cr, "config/studio_ui/make/desk.png", 320, 187);
-        for (int i = 0; i < 6; ++i) s.at(cr, "gelnail/sticker/icon/" + std::to_string(15 * 4 + i) + ".png", 52 + i * 134, 187);
+        for (int i = 0; i < 6; ++i)
+            s.at(cr, "gelnail/sticker/icon/" + std::to_string(15 * 4 + i) + ".png", 52 + i * 134, 187);
         s.at(cr, "gelnail/finger.png", nail::kCloseFingerX, nail::kCloseFingerY);
         cairo_save(cr);
-        cairo_translate(cr, nail::kCloseNailX - nail::kCenterX, kScreenH - nail::kCloseNailY - nail::kCenterY);
+        cairo_translate(cr, nail::kCloseNailX - nail::kCenterX,
+                        kScreenH - nail::kCloseNailY - nail::kCenterY);
         finishedNail(cr, 14, 2, false, 15 * 0 + 4);
         cairo_restore(cr);
         s.at(cr, "gelnail/deco/8.png", nail::kCloseNailX, nail::kCloseNailY);
@@ -187,7 +200,9 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.layout(cr, "decorate.json");
         s.at(cr, "config/studio_ui/decorate/decorate_main.png", -3 + 65, 227 + 300);
         s.at(cr, "gelnail/icon_cancel.png", -3 + 10 + 55, 827 - 15 - 55);
-        for (int i = 0; i < 4; ++i) s.at(cr, "gelnail/ring/icon/" + std::to_string(i) + ".png", -3 + 10 + 55, 827 - 15 - 165 - i * 110);
+        for (int i = 0; i < 4; ++i)
+            s.at(cr, "gelnail/ring/icon/" + std::to_string(i) + ".png", -3 + 10 + 55,
+                 827 - 15 - 165 - i * 110);
         s.at(cr, "gelnail/icon_s.png", -3 + 10 + 55, 827 - 15 - 165);
     });
     x += step;
@@ -195,7 +210,8 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
         s.background(cr, "bg/bg_show1.jpg");
         s.handWithNails(cr, true);
         for (int i = 0; i < 14; ++i)
-            s.at(cr, "plist/stars.png", 320 + 250 * std::cos(i * 0.9), 560 + 300 * std::sin(i * 1.3), 0.4 + 0.05 * (i % 5));
+            s.at(cr, "plist/stars.png", 320 + 250 * std::cos(i * 0.9), 560 + 300 * std::sin(i * 1.3),
+                 0.4 + 0.05 * (i % 5));
         s.layout(cr, "share.json");
     });
     x += step;
@@ -207,8 +223,9 @@ void drawMocks(cairo_t* cr, Sheet& s, double top) {
 }
 
 // A row of pictures, each scaled to fit `cell` x `cell`, with a caption.
-double row(cairo_t* cr, PictureCache& pics, double y, const char* caption, const std::vector<std::string>& paths,
-           double cell, double width, const Rgba& backdrop = hex(0xffffff, 0.5)) {
+double row(cairo_t* cr, PictureCache& pics, double y, const char* caption,
+           const std::vector<std::string>& paths, double cell, double width,
+           const Rgba& backdrop = hex(0xffffff, 0.5)) {
     cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 22);
     set(cr, palette::kPlum);
@@ -262,7 +279,8 @@ bool write(const Jobs& jobs, const std::string& file, const std::string& layoutD
     double y = 10 + 30 + kScreenH * kMockScale + 30;
     y = row(cr, p, y, "nails 0-15 (shape x 4 + length)", numbered("gelnail/nail/%d.png", 0, 15), 150, width);
     // White shine shows only on a colour.
-    y = row(cr, p, y, "their glosses", numbered("gelnail/nail/%d_1.png", 0, 15), 150, width, palette::kPinkDeep);
+    y = row(cr, p, y, "their glosses", numbered("gelnail/nail/%d_1.png", 0, 15), 150, width,
+            palette::kPinkDeep);
     y = row(cr, p, y, "gel polish targets", numbered("gelnail/nail_polish1/%d.png", 0, 32), 100, width);
     y = row(cr, p, y, "glitter (flash) targets", numbered("gelnail/flash/%d.png", 0, 32), 100, width);
     auto swatches = numbered("gelnail/nail_polish1/icon/%d.png", 0, 32);
@@ -271,14 +289,21 @@ bool write(const Jobs& jobs, const std::string& file, const std::string& layoutD
     y = row(cr, p, y, "swatches and wheel entries", swatches, 64, width);
     y = row(cr, p, y, "wheel, marker, bottle frames",
             {"gelnail/color_ld/color_bg.png", "gelnail/color_ld/arrows.png", "gelnail/color_ld/nail_1.png",
-             "gelnail/color_ld/nail_2.png"}, 200, width);
-    y = row(cr, p, y, "sticker patterns (page 0, 12, 27)",
-            [] { auto a = numbered("gelnail/sticker/%d.png", 0, 14);
-                 auto b = numbered("gelnail/sticker/%d.png", 180, 194);
-                 auto c = numbered("gelnail/sticker/%d.png", 405, 419);
-                 a.insert(a.end(), b.begin(), b.end()); a.insert(a.end(), c.begin(), c.end()); return a; }(),
-            120, width);
-    y = row(cr, p, y, "sticker icons (one per page)", numbered("gelnail/sticker/icon/%d.png", 0, 494, 16), 90, width);
+             "gelnail/color_ld/nail_2.png"},
+            200, width);
+    y = row(
+        cr, p, y, "sticker patterns (page 0, 12, 27)",
+        [] {
+            auto a = numbered("gelnail/sticker/%d.png", 0, 14);
+            auto b = numbered("gelnail/sticker/%d.png", 180, 194);
+            auto c = numbered("gelnail/sticker/%d.png", 405, 419);
+            a.insert(a.end(), b.begin(), b.end());
+            a.insert(a.end(), c.begin(), c.end());
+            return a;
+        }(),
+        120, width);
+    y = row(cr, p, y, "sticker icons (one per page)", numbered("gelnail/sticker/icon/%d.png", 0, 494, 16), 90,
+            width);
     auto decos = numbered("gelnail/deco/%d.png", 0, 23);
     auto decoIcons = numbered("gelnail/deco/icon/%d.png", 0, 23);
     decos.insert(decos.end(), decoIcons.begin(), decoIcons.end());
@@ -299,10 +324,12 @@ bool write(const Jobs& jobs, const std::string& file, const std::string& layoutD
         ui.push_back(m);
     y = row(cr, p, y, "buttons, panels, hints, brushes", ui, 130, width);
     y = row(cr, p, y, "loading sheets",
-            {"loading/eye_animation.png", "loading/left.png", "loading/right1.png", "loading/right2.png"}, 560, width);
+            {"loading/eye_animation.png", "loading/left.png", "loading/right1.png", "loading/right2.png"},
+            560, width);
     row(cr, p, y, "backgrounds",
         {"bg/bg_home.jpg", "bg/bg_select.jpg", "bg/bg_make.jpg", "bg/bg_gelnail.jpg", "bg/bg_show0.jpg",
-         "bg/bg_show1.jpg", "bg/bg_show2.jpg", "bg/bg_show3.jpg"}, 330, width);
+         "bg/bg_show1.jpg", "bg/bg_show2.jpg", "bg/bg_show3.jpg"},
+        330, width);
     return out.writePng(file);
 }
 

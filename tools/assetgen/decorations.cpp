@@ -48,7 +48,10 @@ void facetedFill(cairo_t* cr, const Rgba& c, double cx, double cy, double r) {
     sparkle(cr, cx + r * 0.45, cy - r * 0.5, r * 0.35, hex(0xffffff));
 }
 
-void gemRound(cairo_t* cr, const Rgba& c) { roundGem(cr, CX, CY, 40, c); sparkle(cr, CX + 34, CY - 30, 12, hex(0xffffff)); }
+void gemRound(cairo_t* cr, const Rgba& c) {
+    roundGem(cr, CX, CY, 40, c);
+    sparkle(cr, CX + 34, CY - 30, 12, hex(0xffffff));
+}
 
 void gemHeart(cairo_t* cr, const Rgba& c) {
     heart(cr, CX, CY + 2, 92);
@@ -349,10 +352,9 @@ void strawberry(cairo_t* cr, const Rgba&) {
 }
 
 void rhinestones(cairo_t* cr, const Rgba& c) {
-    const double pts[][3] = {{0, 0, 20}, {-34, -18, 13}, {32, -20, 14}, {-36, 24, 12}, {34, 22, 13},
-                             {0, -38, 10}, {0, 38, 10}, {-56, 2, 8}, {56, 0, 8}};
-    for (const auto& p : pts)
-        roundGem(cr, CX + p[0], CY + p[1], p[2], p[2] > 15 ? c : lighten(c, 0.35));
+    const double pts[][3] = {{0, 0, 20},   {-34, -18, 13}, {32, -20, 14}, {-36, 24, 12}, {34, 22, 13},
+                             {0, -38, 10}, {0, 38, 10},    {-56, 2, 8},   {56, 0, 8}};
+    for (const auto& p : pts) roundGem(cr, CX + p[0], CY + p[1], p[2], p[2] > 15 ? c : lighten(c, 0.35));
 }
 
 void diamond(cairo_t* cr, const Rgba&) {
@@ -392,12 +394,30 @@ struct Deco {
 };
 
 const Deco kDecos[24] = {
-    {gemRound, 0xff5c8a},   {gemRound, 0x38ade6},  {gemHeart, 0xff6b8f},   {gemSquare, 0x9b72d9},
-    {gemTeardrop, 0x45bf95}, {gemStar, 0xf4c45a},  {pearlOne, 0},          {pearlTrio, 0},
-    {bow, 0xff8fb8},        {bow, 0xb89af0},       {puffyHeart, 0xff8fb8}, {puffyHeart, 0xe8323c},
-    {daisy, 0},             {sakura, 0xffb6d2},    {sunflower, 0},         {butterfly, 0x94cef5},
-    {crown, 0xff5c8a},      {moonStar, 0xffcf4f},  {rainbowArc, 0},        {cherries, 0},
-    {strawberry, 0},        {rhinestones, 0xc6a4f2}, {gemMarquise, 0x56d0cc}, {diamond, 0},
+    {gemRound, 0xff5c8a},
+    {gemRound, 0x38ade6},
+    {gemHeart, 0xff6b8f},
+    {gemSquare, 0x9b72d9},
+    {gemTeardrop, 0x45bf95},
+    {gemStar, 0xf4c45a},
+    {pearlOne, 0},
+    {pearlTrio, 0},
+    {bow, 0xff8fb8},
+    {bow, 0xb89af0},
+    {puffyHeart, 0xff8fb8},
+    {puffyHeart, 0xe8323c},
+    {daisy, 0},
+    {sakura, 0xffb6d2},
+    {sunflower, 0},
+    {butterfly, 0x94cef5},
+    {crown, 0xff5c8a},
+    {moonStar, 0xffcf4f},
+    {rainbowArc, 0},
+    {cherries, 0},
+    {strawberry, 0},
+    {rhinestones, 0xc6a4f2},
+    {gemMarquise, 0x56d0cc},
+    {diamond, 0},
 };
 
 void drawDeco(cairo_t* cr, int n) { kDecos[n].draw(cr, hex(kDecos[n].colour)); }

@@ -282,15 +282,18 @@ void drawGalleryBackground(cairo_t* cr) {
 void addGalleryJobs(Jobs& jobs) {
     jobs.push_back(candy(kGallery + "btn_gallery.png", 116, palette::kMint, framedPhotos));
     jobs.push_back(candy(kGallery + "btn_back.png", 110, palette::kPeach, ui::icon::back));
-    jobs.push_back(candy(kGallery + "btn_prev.png", 110, palette::kLilac, [](cairo_t* cr) { arrow(cr, false); }));
-    jobs.push_back(candy(kGallery + "btn_next.png", 110, palette::kLilac, [](cairo_t* cr) { arrow(cr, true); }));
+    jobs.push_back(
+        candy(kGallery + "btn_prev.png", 110, palette::kLilac, [](cairo_t* cr) { arrow(cr, false); }));
+    jobs.push_back(
+        candy(kGallery + "btn_next.png", 110, palette::kLilac, [](cairo_t* cr) { arrow(cr, true); }));
     jobs.push_back(candy(kGallery + "btn_delete.png", 110, palette::kPinkDeep, bin));
     jobs.push_back({kGallery + "thumb_frame.png", kFrameSize, kFrameSize, drawThumbFrame});
     jobs.push_back({kGallery + "thumb_blank.png", 64, 64, drawThumbBlank});
     jobs.push_back({kGallery + "empty_album.png", kEmptyW, kEmptyH, drawEmptyAlbum});
     jobs.push_back({"bg/bg_gallery.jpg", kBgW, kBgH, drawGalleryBackground});
 
-    jobs.push_back(candy("config/studio_ui/public/settings_btn_grownups.png", 90, palette::kLilacDeep, padlock));
+    jobs.push_back(
+        candy("config/studio_ui/public/settings_btn_grownups.png", 90, palette::kLilacDeep, padlock));
     jobs.push_back(candy(kCorner + "gate_button.png", 220, palette::kLilac, pressingFinger));
     jobs.push_back({kCorner + "gate_ring.png", kRingSize, kRingSize, drawGateRing});
     jobs.push_back({kCorner + "gate_bead.png", 44, 44, drawGateBead});

@@ -58,8 +58,8 @@ void fingerPath(cairo_t* cr, const Finger& f) {
     cairo_scale(cr, w, hc);
     cairo_arc(cr, 0, 0, 1, 0, M_PI);
     cairo_restore(cr);
-    cairo_curve_to(cr, -w * 1.02, capY - w * 0.8, f.baseShiftX * 0.5 - wb, -f.length * 0.5,
-                   f.baseShiftX - wb, -f.length);
+    cairo_curve_to(cr, -w * 1.02, capY - w * 0.8, f.baseShiftX * 0.5 - wb, -f.length * 0.5, f.baseShiftX - wb,
+                   -f.length);
     cairo_close_path(cr);
 }
 
@@ -111,7 +111,8 @@ void shadeFinger(cairo_t* cr, const Finger& f, double fadeFrom) {
     cairo_paint(cr);
     cairo_pattern_destroy(rosy);
     cairo_pop_group_to_source(cr);
-    cairo_pattern_t* fade = cairo_pattern_create_linear(0, -fadeFrom, 0, -fadeFrom + 70 * f.place.scale / 0.19);
+    cairo_pattern_t* fade =
+        cairo_pattern_create_linear(0, -fadeFrom, 0, -fadeFrom + 70 * f.place.scale / 0.19);
     stop(fade, 0, hex(0, 0));
     stop(fade, 1, hex(0, 1));
     cairo_mask(cr, fade);
@@ -186,7 +187,10 @@ void drawHand(cairo_t* cr) {
     }
     for (int part = 0; part < 2; ++part) {
         cairo_new_path(cr);
-        if (part == 0) palmPath(cr); else thenarPath(cr);
+        if (part == 0)
+            palmPath(cr);
+        else
+            thenarPath(cr);
         set(cr, palette::kSkin);
         cairo_fill(cr);
     }
@@ -304,6 +308,6 @@ void drawCloseFinger(cairo_t* cr) {
 
 void addHandJobs(Jobs& jobs) {
     jobs.push_back({"gelnail/hand.png", nail::kHandWidth, nail::kHandHeight, drawHand});
-    jobs.push_back({"gelnail/finger.png", nail::kCloseFingerWidth, nail::kCloseFingerHeight,
-                    drawCloseFinger});
+    jobs.push_back(
+        {"gelnail/finger.png", nail::kCloseFingerWidth, nail::kCloseFingerHeight, drawCloseFinger});
 }

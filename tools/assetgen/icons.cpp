@@ -45,8 +45,8 @@ void drawTileIcon(cairo_t* cr, int width, int height, double artWidth, double ar
     cairo_save(cr);
     roundedRect(cr, m, m, width - 2 * m, height - 2 * m, 24);
     softShadow(cr, 0, 3, 0.2);
-    cairo_pattern_t* g = cairo_pattern_create_radial(width / 2.0, height * 0.35, 4, width / 2.0,
-                                                     height / 2.0, height * 0.6);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(width / 2.0, height * 0.35, 4, width / 2.0, height / 2.0, height * 0.6);
     stop(g, 0, palette::kWhite);
     stop(g, 1, palette::kPinkLight);
     cairo_set_source(cr, g);

@@ -98,83 +98,89 @@ void drawRing(cairo_t* cr, int n) {
     ringBand(cr, k.metal);
     double cx = kRingW / 2.0, cy = kRingH / 2.0 - 4;
     switch (k.head) {
-        case Head::Solitaire:
-            roundGem(cr, cx, cy, 17, stone);
-            prongs(cr, cx, cy, 16, k.metal);
-            break;
-        case Head::Heart:
-            heart(cr, cx, cy, 38);
-            softShadow(cr, 0, 2, 0.2);
-            fillCandy(cr, stone, cy - 18, cy + 18);
-            set(cr, darken(k.metal, 0.2));
-            cairo_set_line_width(cr, 3.5);
-            cairo_stroke(cr);
-            ellipse(cr, cx - 8, cy - 6, 5, 3);
-            set(cr, hex(0xffffff, 0.85));
-            cairo_fill(cr);
-            break;
-        case Head::Flower: flowerHead(cr, cx, cy, 20, stone, palette::kButter); break;
-        case Head::Star:
-            softStar(cr, cx, cy, 22, 10, 5);
-            softShadow(cr, 0, 2, 0.2);
-            fillCandy(cr, stone, cy - 22, cy + 22);
-            set(cr, darken(k.metal, 0.3));
-            cairo_set_line_width(cr, 2.5);
-            cairo_stroke(cr);
-            sparkle(cr, cx + 18, cy - 16, 7, hex(0xffffff));
-            break;
-        case Head::Pearl: pearl(cr, cx, cy, 17); break;
-        case Head::Square:
-            roundedRect(cr, cx - 17, cy - 17, 34, 34, 6);
-            softShadow(cr, 0, 2, 0.2);
-            fillCandy(cr, stone, cy - 17, cy + 17);
-            set(cr, k.metal);
-            cairo_set_line_width(cr, 4);
-            cairo_stroke(cr);
-            roundedRect(cr, cx - 8, cy - 8, 16, 16, 3);
-            set(cr, hex(0xffffff, 0.3));
-            cairo_fill(cr);
-            sparkle(cr, cx + 10, cy - 10, 7, hex(0xffffff));
-            break;
-        case Head::Bow:
-            for (int s : {-1, 1}) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, cx, cy);
-                cairo_curve_to(cr, cx + s * 12, cy - 20, cx + s * 28, cy - 16, cx + s * 26, cy);
-                cairo_curve_to(cr, cx + s * 28, cy + 16, cx + s * 12, cy + 20, cx, cy);
-                fillCandy(cr, stone, cy - 18, cy + 18);
-                set(cr, darken(stone, 0.3));
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
-            }
-            roundGem(cr, cx, cy, 7, k.metal);
-            break;
-        case Head::Eternity:
-            for (int i = -3; i <= 3; ++i) roundGem(cr, cx + i * 10, cy + 14 + std::abs(i) * -0.6, 5.5, hex(0xe6f6ff));
-            break;
-        case Head::Trio:
-            roundGem(cr, cx - 17, cy + 4, 10, lighten(stone, 0.3));
-            roundGem(cr, cx + 17, cy + 4, 10, lighten(stone, 0.3));
-            roundGem(cr, cx, cy - 2, 14, stone);
-            break;
-        case Head::Moon: {
-            cairo_push_group(cr);
-            circle(cr, cx - 2, cy, 18);
-            fillCandy(cr, stone, cy - 18, cy + 18);
+    case Head::Solitaire:
+        roundGem(cr, cx, cy, 17, stone);
+        prongs(cr, cx, cy, 16, k.metal);
+        break;
+    case Head::Heart:
+        heart(cr, cx, cy, 38);
+        softShadow(cr, 0, 2, 0.2);
+        fillCandy(cr, stone, cy - 18, cy + 18);
+        set(cr, darken(k.metal, 0.2));
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+        ellipse(cr, cx - 8, cy - 6, 5, 3);
+        set(cr, hex(0xffffff, 0.85));
+        cairo_fill(cr);
+        break;
+    case Head::Flower:
+        flowerHead(cr, cx, cy, 20, stone, palette::kButter);
+        break;
+    case Head::Star:
+        softStar(cr, cx, cy, 22, 10, 5);
+        softShadow(cr, 0, 2, 0.2);
+        fillCandy(cr, stone, cy - 22, cy + 22);
+        set(cr, darken(k.metal, 0.3));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        sparkle(cr, cx + 18, cy - 16, 7, hex(0xffffff));
+        break;
+    case Head::Pearl:
+        pearl(cr, cx, cy, 17);
+        break;
+    case Head::Square:
+        roundedRect(cr, cx - 17, cy - 17, 34, 34, 6);
+        softShadow(cr, 0, 2, 0.2);
+        fillCandy(cr, stone, cy - 17, cy + 17);
+        set(cr, k.metal);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        roundedRect(cr, cx - 8, cy - 8, 16, 16, 3);
+        set(cr, hex(0xffffff, 0.3));
+        cairo_fill(cr);
+        sparkle(cr, cx + 10, cy - 10, 7, hex(0xffffff));
+        break;
+    case Head::Bow:
+        for (int s : {-1, 1}) {
             cairo_new_path(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            circle(cr, cx + 8, cy - 5, 15);
-            cairo_fill(cr);
-            cairo_pop_group_to_source(cr);
-            cairo_paint(cr);
-            sparkle(cr, cx + 12, cy + 6, 8, hex(0xffffff));
-            break;
+            cairo_move_to(cr, cx, cy);
+            cairo_curve_to(cr, cx + s * 12, cy - 20, cx + s * 28, cy - 16, cx + s * 26, cy);
+            cairo_curve_to(cr, cx + s * 28, cy + 16, cx + s * 12, cy + 20, cx, cy);
+            fillCandy(cr, stone, cy - 18, cy + 18);
+            set(cr, darken(stone, 0.3));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
         }
-        case Head::Rainbow: {
-            const uint32_t c[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
-            for (int i = 0; i < 6; ++i) roundGem(cr, cx - 25 + i * 10, cy + 12 - (i == 2 || i == 3 ? 3 : 0), 5.5, hex(c[i]));
-            break;
-        }
+        roundGem(cr, cx, cy, 7, k.metal);
+        break;
+    case Head::Eternity:
+        for (int i = -3; i <= 3; ++i)
+            roundGem(cr, cx + i * 10, cy + 14 + std::abs(i) * -0.6, 5.5, hex(0xe6f6ff));
+        break;
+    case Head::Trio:
+        roundGem(cr, cx - 17, cy + 4, 10, lighten(stone, 0.3));
+        roundGem(cr, cx + 17, cy + 4, 10, lighten(stone, 0.3));
+        roundGem(cr, cx, cy - 2, 14, stone);
+        break;
+    case Head::Moon: {
+        cairo_push_group(cr);
+        circle(cr, cx - 2, cy, 18);
+        fillCandy(cr, stone, cy - 18, cy + 18);
+        cairo_new_path(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        circle(cr, cx + 8, cy - 5, 15);
+        cairo_fill(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+        sparkle(cr, cx + 12, cy + 6, 8, hex(0xffffff));
+        break;
+    }
+    case Head::Rainbow: {
+        const uint32_t c[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
+        for (int i = 0; i < 6; ++i)
+            roundGem(cr, cx - 25 + i * 10, cy + 12 - (i == 2 || i == 3 ? 3 : 0), 5.5, hex(c[i]));
+        break;
+    }
     }
 }
 
@@ -186,11 +192,16 @@ struct BraceletKind {
 };
 
 const BraceletKind kBracelets[10] = {
-    {Strand::Pearls, 0, 0},           {Strand::Chain, 0xff6b8f, 0},
-    {Strand::Beads, 0, 0},            {Strand::Bangle, 0x38ade6, 0xff5c8a},
-    {Strand::Ribbon, 0xff8fb8, 0},    {Strand::Braid, 0xc6a4f2, 0x8fe0c0},
-    {Strand::Stars, 0xf4c45a, 0},     {Strand::Flowers, 0xffb6d2, 0x94cef5},
-    {Strand::Beads, 0x8fe0c0, 0xf2c25c}, {Strand::Crystals, 0, 0},
+    {Strand::Pearls, 0, 0},
+    {Strand::Chain, 0xff6b8f, 0},
+    {Strand::Beads, 0, 0},
+    {Strand::Bangle, 0x38ade6, 0xff5c8a},
+    {Strand::Ribbon, 0xff8fb8, 0},
+    {Strand::Braid, 0xc6a4f2, 0x8fe0c0},
+    {Strand::Stars, 0xf4c45a, 0},
+    {Strand::Flowers, 0xffb6d2, 0x94cef5},
+    {Strand::Beads, 0x8fe0c0, 0xf2c25c},
+    {Strand::Crystals, 0, 0},
 };
 
 // The bracelet goes round the wrist: what shows is the front half of a band round a cylinder,
@@ -200,7 +211,7 @@ const BraceletKind kBracelets[10] = {
 constexpr double kBandCentreX = kBraceletW / 2.0 - 2;  // the wrist's middle, 369, in the picture
 constexpr double kBandHalfWidth = 103;                 // the wrist's half width, nearly
 constexpr double kBandSag = 16;
-constexpr double kBandTurn = 78 * M_PI / 180;          // the ends stop just short of the sides
+constexpr double kBandTurn = 78 * M_PI / 180;  // the ends stop just short of the sides
 
 // Point t (0 left end, 1 right end) on the band; `facing` is how squarely that part of the band
 // faces the viewer (1 in the middle, small at the ends, where things on it are seen edge-on).
@@ -216,7 +227,10 @@ void arcPath(cairo_t* cr) {
     for (int i = 0; i <= 48; ++i) {
         double x, y;
         arcPoint(i / 48.0, x, y);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
 }
 
@@ -250,100 +264,100 @@ void drawBracelet(cairo_t* cr, int n) {
     cairo_stroke(cr);
     cairo_restore(cr);
     switch (k.kind) {
-        case Strand::Pearls:
-            for (int i = 0; i <= 12; ++i) onBand(cr, i / 12.0, [](cairo_t* c) { pearl(c, 0, 0, 10); });
-            break;
-        case Strand::Chain: {
-            for (int i = 0; i <= 22; ++i)
-                onBand(cr, i / 22.0, [i](cairo_t* c) {
-                    ellipse(c, 0, 0, i % 2 ? 6 : 7, i % 2 ? 3.5 : 5);
-                    metalStroke(c, kGoldMetal, 2.5, -5, 5);
-                });
-            heart(cr, cx, cy + 18, 32);
-            softShadow(cr, 0, 2, 0.2);
-            fillCandy(cr, a, cy + 2, cy + 34);
-            set(cr, darken(kGoldMetal, 0.3));
+    case Strand::Pearls:
+        for (int i = 0; i <= 12; ++i) onBand(cr, i / 12.0, [](cairo_t* c) { pearl(c, 0, 0, 10); });
+        break;
+    case Strand::Chain: {
+        for (int i = 0; i <= 22; ++i)
+            onBand(cr, i / 22.0, [i](cairo_t* c) {
+                ellipse(c, 0, 0, i % 2 ? 6 : 7, i % 2 ? 3.5 : 5);
+                metalStroke(c, kGoldMetal, 2.5, -5, 5);
+            });
+        heart(cr, cx, cy + 18, 32);
+        softShadow(cr, 0, 2, 0.2);
+        fillCandy(cr, a, cy + 2, cy + 34);
+        set(cr, darken(kGoldMetal, 0.3));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        break;
+    }
+    case Strand::Beads: {
+        const uint32_t rainbow[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
+        for (int i = 0; i <= 13; ++i) {
+            Rgba c = k.a ? ((i % 2) ? b : a) : hex(rainbow[i % 6]);
+            double r = k.a && (i % 2) ? 6 : 9.5;
+            onBand(cr, i / 13.0, [c, r](cairo_t* cc) { roundGem(cc, 0, 0, r, c); });
+        }
+        break;
+    }
+    case Strand::Bangle:
+        arcPath(cr);
+        softShadow(cr, 0, 3, 0.15);
+        metalStroke(cr, kSilverMetal, 14, cy - 30, cy + 8);
+        for (int i = 1; i < 8; ++i) {
+            Rgba c = i % 2 ? a : b;
+            onBand(cr, i / 8.0, [c](cairo_t* cc) { roundGem(cc, 0, 0, 6, c); });
+        }
+        break;
+    case Strand::Ribbon: {
+        arcPath(cr);
+        set(cr, darken(a, 0.25));
+        cairo_set_line_width(cr, 18);
+        cairo_stroke(cr);
+        arcPath(cr);
+        set(cr, a);
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+        for (int s : {-1, 1}) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, cy);
+            cairo_curve_to(cr, cx + s * 14, cy - 26, cx + s * 34, cy - 20, cx + s * 32, cy);
+            cairo_curve_to(cr, cx + s * 34, cy + 20, cx + s * 14, cy + 26, cx, cy);
+            fillCandy(cr, a, cy - 22, cy + 22);
+            set(cr, darken(a, 0.3));
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
-            break;
         }
-        case Strand::Beads: {
-            const uint32_t rainbow[] = {0xff8fb8, 0xffbe9a, 0xffe08a, 0x8fe0c0, 0x94cef5, 0xc6a4f2};
-            for (int i = 0; i <= 13; ++i) {
-                Rgba c = k.a ? ((i % 2) ? b : a) : hex(rainbow[i % 6]);
-                double r = k.a && (i % 2) ? 6 : 9.5;
-                onBand(cr, i / 13.0, [c, r](cairo_t* cc) { roundGem(cc, 0, 0, r, c); });
-            }
-            break;
+        roundGem(cr, cx, cy, 8, palette::kWhite);
+        break;
+    }
+    case Strand::Braid:
+        for (int i = 0; i <= 26; ++i) {
+            Rgba c = i % 2 ? a : b;
+            onBand(cr, i / 26.0, [c, i](cairo_t* cc) {
+                cairo_rotate(cc, (i % 2 ? 1 : -1) * 0.6);
+                ellipse(cc, 0, 0, 9, 5.5);
+                fillCandy(cc, c, -5, 5);
+                set(cc, darken(c, 0.3));
+                cairo_set_line_width(cc, 1.5);
+                cairo_stroke(cc);
+            });
         }
-        case Strand::Bangle:
-            arcPath(cr);
-            softShadow(cr, 0, 3, 0.15);
-            metalStroke(cr, kSilverMetal, 14, cy - 30, cy + 8);
-            for (int i = 1; i < 8; ++i) {
-                Rgba c = i % 2 ? a : b;
-                onBand(cr, i / 8.0, [c](cairo_t* cc) { roundGem(cc, 0, 0, 6, c); });
-            }
-            break;
-        case Strand::Ribbon: {
-            arcPath(cr);
-            set(cr, darken(a, 0.25));
-            cairo_set_line_width(cr, 18);
-            cairo_stroke(cr);
-            arcPath(cr);
-            set(cr, a);
-            cairo_set_line_width(cr, 14);
-            cairo_stroke(cr);
-            for (int s : {-1, 1}) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, cx, cy);
-                cairo_curve_to(cr, cx + s * 14, cy - 26, cx + s * 34, cy - 20, cx + s * 32, cy);
-                cairo_curve_to(cr, cx + s * 34, cy + 20, cx + s * 14, cy + 26, cx, cy);
-                fillCandy(cr, a, cy - 22, cy + 22);
-                set(cr, darken(a, 0.3));
-                cairo_set_line_width(cr, 2.5);
-                cairo_stroke(cr);
-            }
-            roundGem(cr, cx, cy, 8, palette::kWhite);
-            break;
+        break;
+    case Strand::Stars:
+        arcPath(cr);
+        metalStroke(cr, kGoldMetal, 3, cy - 20, cy + 2);
+        for (int i = 0; i <= 6; ++i)
+            onBand(cr, i / 6.0, [a](cairo_t* c) {
+                softStar(c, 0, 12, 13, 6, 5);
+                fillCandy(c, a, 0, 24);
+                set(c, darken(a, 0.35));
+                cairo_set_line_width(c, 2);
+                cairo_stroke(c);
+            });
+        break;
+    case Strand::Flowers:
+        for (int i = 0; i <= 8; ++i) {
+            Rgba c = i % 2 ? b : a;
+            onBand(cr, i / 8.0, [c](cairo_t* cc) { flowerHead(cc, 0, 0, 13, c, palette::kButter); });
         }
-        case Strand::Braid:
-            for (int i = 0; i <= 26; ++i) {
-                Rgba c = i % 2 ? a : b;
-                onBand(cr, i / 26.0, [c, i](cairo_t* cc) {
-                    cairo_rotate(cc, (i % 2 ? 1 : -1) * 0.6);
-                    ellipse(cc, 0, 0, 9, 5.5);
-                    fillCandy(cc, c, -5, 5);
-                    set(cc, darken(c, 0.3));
-                    cairo_set_line_width(cc, 1.5);
-                    cairo_stroke(cc);
-                });
-            }
-            break;
-        case Strand::Stars:
-            arcPath(cr);
-            metalStroke(cr, kGoldMetal, 3, cy - 20, cy + 2);
-            for (int i = 0; i <= 6; ++i)
-                onBand(cr, i / 6.0, [a](cairo_t* c) {
-                    softStar(c, 0, 12, 13, 6, 5);
-                    fillCandy(c, a, 0, 24);
-                    set(c, darken(a, 0.35));
-                    cairo_set_line_width(c, 2);
-                    cairo_stroke(c);
-                });
-            break;
-        case Strand::Flowers:
-            for (int i = 0; i <= 8; ++i) {
-                Rgba c = i % 2 ? b : a;
-                onBand(cr, i / 8.0, [c](cairo_t* cc) { flowerHead(cc, 0, 0, 13, c, palette::kButter); });
-            }
-            break;
-        case Strand::Crystals:
-            arcPath(cr);
-            metalStroke(cr, kSilverMetal, 12, cy - 28, cy + 6);
-            for (int i = 0; i <= 16; ++i)
-                onBand(cr, i / 16.0, [](cairo_t* c) { roundGem(c, 0, 0, 5.5, hex(0xe6f6ff)); });
-            break;
+        break;
+    case Strand::Crystals:
+        arcPath(cr);
+        metalStroke(cr, kSilverMetal, 12, cy - 28, cy + 6);
+        for (int i = 0; i <= 16; ++i)
+            onBand(cr, i / 16.0, [](cairo_t* c) { roundGem(c, 0, 0, 5.5, hex(0xe6f6ff)); });
+        break;
     }
 }
 
@@ -354,22 +368,23 @@ void addJewelleryJobs(Jobs& jobs) {
     for (int i = 0; i < 15; ++i) {
         std::string n = std::to_string(i);
         jobs.push_back({"gelnail/ring/" + n + ".png", kRingW, kRingH, [i](cairo_t* cr) { drawRing(cr, i); }});
-        jobs.push_back({"gelnail/ring/icon/" + n + ".png", kColumnIconSize, kColumnIconSize, [i](cairo_t* cr) {
-                            icons::drawTileIcon(cr, kColumnIconSize, kColumnIconSize, kRingW, kRingH,
-                                                [i](cairo_t* c) { drawRing(c, i); });
-                        }});
+        jobs.push_back(
+            {"gelnail/ring/icon/" + n + ".png", kColumnIconSize, kColumnIconSize, [i](cairo_t* cr) {
+                 icons::drawTileIcon(cr, kColumnIconSize, kColumnIconSize, kRingW, kRingH,
+                                     [i](cairo_t* c) { drawRing(c, i); });
+             }});
     }
     for (int i = 0; i < 10; ++i) {
         std::string n = std::to_string(i);
         jobs.push_back({"gelnail/bracelet/" + n + ".png", kBraceletW, kBraceletH,
                         [i](cairo_t* cr) { drawBracelet(cr, i); }});
-        jobs.push_back({"gelnail/bracelet/icon/" + n + ".png", kColumnIconSize, kColumnIconSize, [i](cairo_t* cr) {
-                            // Zoomed on the middle of the strand, where its charm is.
-                            icons::drawTileIcon(cr, kColumnIconSize, kColumnIconSize, 150, 110,
-                                                [i](cairo_t* c) {
-                                                    cairo_translate(c, -55, 0);
-                                                    drawBracelet(c, i);
-                                                });
-                        }});
+        jobs.push_back(
+            {"gelnail/bracelet/icon/" + n + ".png", kColumnIconSize, kColumnIconSize, [i](cairo_t* cr) {
+                 // Zoomed on the middle of the strand, where its charm is.
+                 icons::drawTileIcon(cr, kColumnIconSize, kColumnIconSize, 150, 110, [i](cairo_t* c) {
+                     cairo_translate(c, -55, 0);
+                     drawBracelet(c, i);
+                 });
+             }});
     }
 }

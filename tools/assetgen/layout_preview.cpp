@@ -43,8 +43,10 @@ void picture(cairo_t* cr, PictureCache& pictures, const std::string& path, doubl
 
 Box naturalSize(PictureCache& pictures, const json& w) {
     std::string type = str(w, "type");
-    std::string file = type == "Image" ? str(w, "file") : type == "Button" ? str(w, "normal")
-                     : type == "CheckBox" ? str(w, "background") : "";
+    std::string file = type == "Image"      ? str(w, "file")
+                       : type == "Button"   ? str(w, "normal")
+                       : type == "CheckBox" ? str(w, "background")
+                                            : "";
     Box b;
     if (!file.empty())
         if (cairo_surface_t* s = pictures.get(file)) {
@@ -54,8 +56,8 @@ Box naturalSize(PictureCache& pictures, const json& w) {
     return b;
 }
 
-void drawWidget(cairo_t* cr, PictureCache& pictures, const json& w, Box parent, bool inList,
-                double listX, double listY);
+void drawWidget(cairo_t* cr, PictureCache& pictures, const json& w, Box parent, bool inList, double listX,
+                double listY);
 
 void drawChildren(cairo_t* cr, PictureCache& pictures, const json& w, Box self) {
     if (!w.contains("children")) return;
@@ -85,8 +87,8 @@ void drawChildren(cairo_t* cr, PictureCache& pictures, const json& w, Box self) 
     }
 }
 
-void drawWidget(cairo_t* cr, PictureCache& pictures, const json& w, Box parent, bool inList,
-                double listX, double listY) {
+void drawWidget(cairo_t* cr, PictureCache& pictures, const json& w, Box parent, bool inList, double listX,
+                double listY) {
     if (!w.value("visible", true)) return;
     std::string type = str(w, "type");
     Box size = naturalSize(pictures, w);
@@ -111,19 +113,21 @@ void drawWidget(cairo_t* cr, PictureCache& pictures, const json& w, Box parent, 
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -num(w, "rotation", 0, 0) * M_PI / 180);
-    double sx = num(w, "scale", 0, 1), sy = (w.contains("scale") && w["scale"].is_array()) ? num(w, "scale", 1, 1) : sx;
+    double sx = num(w, "scale", 0, 1),
+           sy = (w.contains("scale") && w["scale"].is_array()) ? num(w, "scale", 1, 1) : sx;
     cairo_scale(cr, sx, sy);
     cairo_translate(cr, -ax * size.w, -ay * size.h);
     double alpha = w.value("opacity", 255.0) / 255.0;
     cairo_push_group(cr);
     if (panel && w.contains("backgroundColor")) {
         const auto& c = w["backgroundColor"];
-        cairo_set_source_rgba(cr, c[0].get<double>() / 255, c[1].get<double>() / 255, c[2].get<double>() / 255,
-                              w.value("backgroundOpacity", 255.0) / 255);
+        cairo_set_source_rgba(cr, c[0].get<double>() / 255, c[1].get<double>() / 255,
+                              c[2].get<double>() / 255, w.value("backgroundOpacity", 255.0) / 255);
         cairo_rectangle(cr, 0, 0, size.w, size.h);
         cairo_fill(cr);
     }
-    if (panel && w.contains("backgroundImage")) picture(cr, pictures, str(w, "backgroundImage"), size.w, size.h);
+    if (panel && w.contains("backgroundImage"))
+        picture(cr, pictures, str(w, "backgroundImage"), size.w, size.h);
     if (type == "Image") picture(cr, pictures, str(w, "file"), size.w, size.h);
     if (type == "Button") picture(cr, pictures, str(w, "normal"), size.w, size.h);
     if (type == "CheckBox") {

@@ -29,7 +29,7 @@ struct Pose {
     double eyesClosed = 0;  // 0 open .. 1 shut
     double leftArm = 0;     // degrees raised away from the body, 0 = resting
     double rightArm = 0;
-    double leftWave = 0;    // extra turn of the paw at the end of the arm
+    double leftWave = 0;  // extra turn of the paw at the end of the arm
     double rightWave = 0;
     bool eyes = true, leftArmOn = true, rightArmOn = true;
 };
@@ -66,7 +66,7 @@ void armOutline(cairo_t* cr) {
     cairo_line_to(cr, -w * 0.9, -L + w);
     cairo_arc(cr, 0, -L + w, w * 0.9, M_PI, 2 * M_PI);  // the paw end, through the bottom
     cairo_line_to(cr, w, 0);
-    cairo_arc(cr, 0, 0, w, 0, M_PI);                    // the shoulder, through the top
+    cairo_arc(cr, 0, 0, w, 0, M_PI);  // the shoulder, through the top
     cairo_close_path(cr);
 }
 
@@ -231,7 +231,7 @@ void drawBearPicture(cairo_t* cr) {
 struct Sheet {
     std::string path;
     int rows, columns, frames;
-    double cx, cy;       // design point of each frame's centre
+    double cx, cy;  // design point of each frame's centre
     int cellW, cellH;
     std::function<void(cairo_t*, int frame)> drawFrame;  // in design units
 };
@@ -284,7 +284,8 @@ void waveAt(int frame, int frames, double& raise, double& wave) {
 
 Sheet eyesSheet() {
     return {"loading/eye_animation.png", 3, 6, 18, 310, 570, 200, 80, [](cairo_t* cr, int f) {
-                static const double closed[18] = {0, 0, 0, 0, 0, 0, 0.5, 1, 0.5, 0, 0, 0, 0, 0.5, 1, 0.5, 0, 0};
+                static const double closed[18] = {0, 0, 0, 0, 0,   0, 0.5, 1, 0.5,
+                                                  0, 0, 0, 0, 0.5, 1, 0.5, 0, 0};
                 Pose bare;
                 bare.eyes = false;
                 bearPatch(cr, bare, eyeRegion);
@@ -295,8 +296,15 @@ Sheet eyesSheet() {
 Sheet pawSheet(bool left) {
     double shoulder = left ? kLeftShoulderX : kRightShoulderX;
     int frames = left ? 15 : 18;
-    Sheet s{left ? "loading/left.png" : "loading/right2.png", left ? 2 : 3, left ? 8 : 6, frames,
-            left ? 66.0 : 510.0, left ? 446.0 : 441.0, 480, 420, nullptr};
+    Sheet s{left ? "loading/left.png" : "loading/right2.png",
+            left ? 2 : 3,
+            left ? 8 : 6,
+            frames,
+            left ? 66.0 : 510.0,
+            left ? 446.0 : 441.0,
+            480,
+            420,
+            nullptr};
     s.drawFrame = [left, shoulder, frames](cairo_t* cr, int f) {
         Pose bare;
         (left ? bare.leftArmOn : bare.rightArmOn) = false;
@@ -364,5 +372,6 @@ void addLoadingJobs(Jobs& jobs) {
     jobs.push_back({"loading/bear.png", kBearW, kBearH, drawBearPicture});
     jobs.push_back({"loading/transparent.png", 4, 4, [](cairo_t*) {}});
     for (const Sheet& s : {eyesSheet(), pawSheet(true), twinkleSheet(), pawSheet(false)})
-        jobs.push_back({s.path, s.columns * s.cellW, s.rows * s.cellH, [s](cairo_t* cr) { drawSheet(cr, s); }});
+        jobs.push_back(
+            {s.path, s.columns * s.cellW, s.rows * s.cellH, [s](cairo_t* cr) { drawSheet(cr, s); }});
 }

@@ -60,13 +60,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--out") out = value();
-        else if (a == "--contact-sheet") sheet = value();
-        else if (a == "--layouts") layouts = value();
-        else if (a == "--only") only = value();
-        else if (a == "--jobs") threads = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--list") list = true;
-        else return usage();
+        if (a == "--out")
+            out = value();
+        else if (a == "--contact-sheet")
+            sheet = value();
+        else if (a == "--layouts")
+            layouts = value();
+        else if (a == "--only")
+            only = value();
+        else if (a == "--jobs")
+            threads = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--list")
+            list = true;
+        else
+            return usage();
     }
     Jobs jobs = allJobs();
     if (list) {

@@ -91,13 +91,13 @@ void drawPointingHand(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 55, 70);
     cairo_new_path(cr);
-    roundedRect(cr, -2, -62, 22, 62, 11);        // pointing finger
-    roundedRect(cr, -30, -12, 56, 52, 20);       // fist
+    roundedRect(cr, -2, -62, 22, 62, 11);                                     // pointing finger
+    roundedRect(cr, -30, -12, 56, 52, 20);                                    // fist
     for (int i = 0; i < 3; ++i) roundedRect(cr, 18, -6 + i * 14, 20, 14, 7);  // folded fingers
     cairo_save(cr);
     cairo_translate(cr, -28, 10);
     cairo_rotate(cr, -0.6);
-    roundedRect(cr, -8, -24, 16, 30, 8);          // thumb
+    roundedRect(cr, -8, -24, 16, 30, 8);  // thumb
     cairo_restore(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     softShadow(cr, 3, 4, 0.2);
@@ -106,7 +106,7 @@ void drawPointingHand(cairo_t* cr) {
     cairo_stroke_preserve(cr);
     set(cr, palette::kWhite);
     cairo_fill(cr);
-    roundedRect(cr, -26, 36, 48, 14, 6);         // cuff
+    roundedRect(cr, -26, 36, 48, 14, 6);  // cuff
     set(cr, palette::kPink);
     cairo_fill_preserve(cr);
     set(cr, palette::kPlum);
@@ -189,7 +189,8 @@ void addMiscJobs(Jobs& jobs) {
     jobs.push_back({"pen/solid_brush.png", 64, 64, [](cairo_t* cr) { drawBrush(cr, 64); }});
     jobs.push_back({"select/select_hint.png", 120, 120, drawSelectHint});
     jobs.push_back({"hand.png", 110, 130, drawPointingHand});
-    jobs.push_back({"gelnail/icon_cancel.png", icons::kColumnIconSize, icons::kColumnIconSize, drawCancelIcon});
+    jobs.push_back(
+        {"gelnail/icon_cancel.png", icons::kColumnIconSize, icons::kColumnIconSize, drawCancelIcon});
     jobs.push_back({"gelnail/icon_s.png", icons::kColumnIconSize, icons::kColumnIconSize, drawSelectedMark});
     jobs.push_back({"gelnail/rotate.png", 88, 88, drawRotateHandle});
     jobs.push_back({"plist/stars.png", 64, 64, drawParticleStar});

@@ -13,11 +13,11 @@ constexpr int kWidth = 300;
 constexpr int kHeight = 440;
 constexpr double kCenterX = kWidth / 2.0;
 constexpr double kCenterY = kHeight / 2.0;
-constexpr double kHalfWidth = 118;    // half the nail's width at its sides
-constexpr double kCuticleY = 420;     // lowest point of the rounded cuticle edge
-constexpr double kCuticleSideY = 372; // where the cuticle curve meets the sides
-constexpr double kFingertipY = 205;   // end of the flesh under the nail
-constexpr double kSmileY = 222;       // where the free edge starts (at the middle of the nail)
+constexpr double kHalfWidth = 118;        // half the nail's width at its sides
+constexpr double kCuticleY = 420;         // lowest point of the rounded cuticle edge
+constexpr double kCuticleSideY = 372;     // where the cuticle curve meets the sides
+constexpr double kFingertipY = 205;       // end of the flesh under the nail
+constexpr double kSmileY = 222;           // where the free edge starts (at the middle of the nail)
 constexpr double kFingerHalfWidth = 160;  // the finger around the nail, at scale 1
 
 constexpr int kShapeCount = 4;   // 0 round, 1 square, 2 almond, 3 pointed
@@ -38,11 +38,8 @@ struct FingerPlace {
 };
 // Finger ids 1..5, index 0 = finger 1 (the thumb, leftmost and lowest).
 constexpr FingerPlace kFingers[5] = {
-    {86, 392.63, -57, 0.19},
-    {201.71, 679.97, -9, 0.19},
-    {318, 719, 0, 0.19},
-    {411.62, 694.8, 4, 0.18},
-    {532.08, 579.59, 22, 0.14},
+    {86, 392.63, -57, 0.19},  {201.71, 679.97, -9, 0.19}, {318, 719, 0, 0.19},
+    {411.62, 694.8, 4, 0.18}, {532.08, 579.59, 22, 0.14},
 };
 constexpr double kHandX = 349, kHandY = 264;  // centre of "gelnail/hand.png"
 // Tall enough that the sleeve reaches below the bottom of a 9:21 screen (design y -267).

@@ -73,8 +73,7 @@ void drawGloss(cairo_t* cr, int shape, int length) {
     cairo_move_to(cr, x0 + 10, top);
     cairo_curve_to(cr, x0 - 8, top + (bottom - top) * 0.3, x0 - 8, bottom - 50, x0 + 4, bottom);
     cairo_line_to(cr, x0 + 30, bottom - 6);
-    cairo_curve_to(cr, x0 + 20, bottom - 60, x0 + 22, top + (bottom - top) * 0.3, x0 + 34,
-                   top + 6);
+    cairo_curve_to(cr, x0 + 20, bottom - 60, x0 + 22, top + (bottom - top) * 0.3, x0 + 34, top + 6);
     cairo_close_path(cr);
     cairo_pattern_t* streak = cairo_pattern_create_linear(0, top, 0, bottom);
     stop(streak, 0, hex(0xffffff, 0.85));
@@ -110,11 +109,9 @@ void addNailJobs(Jobs& jobs) {
     for (int shape = 0; shape < nail::kShapeCount; ++shape) {
         for (int length = 0; length < nail::kLengthCount; ++length) {
             int n = shape * nail::kLengthCount + length;
-            jobs.push_back({"gelnail/nail/" + std::to_string(n) + ".png", nail::kWidth,
-                            nail::kHeight,
+            jobs.push_back({"gelnail/nail/" + std::to_string(n) + ".png", nail::kWidth, nail::kHeight,
                             [shape, length](cairo_t* cr) { nailpic::drawBareNail(cr, shape, length); }});
-            jobs.push_back({"gelnail/nail/" + std::to_string(n) + "_1.png", nail::kWidth,
-                            nail::kHeight,
+            jobs.push_back({"gelnail/nail/" + std::to_string(n) + "_1.png", nail::kWidth, nail::kHeight,
                             [shape, length](cairo_t* cr) { nailpic::drawGloss(cr, shape, length); }});
         }
     }

@@ -14,8 +14,7 @@ Rgba hex(uint32_t rgb, double alpha) {
 }
 
 Rgba mix(const Rgba& a, const Rgba& b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Rgba lighten(const Rgba& c, double t) { return mix(c, {1, 1, 1, c.a}, t); }
@@ -66,8 +65,8 @@ bool Surface::writeJpeg(const std::string& path, int quality) const {
     unsigned long size = 0;
     // cairo keeps ARGB32 as native-endian 32-bit words: B, G, R, A in memory on little endian.
     int rc = tjCompress2(tj, cairo_image_surface_get_data(m_surface), m_width,
-                         cairo_image_surface_get_stride(m_surface), m_height, TJPF_BGRX, &jpeg,
-                         &size, TJSAMP_420, quality, TJFLAG_ACCURATEDCT);
+                         cairo_image_surface_get_stride(m_surface), m_height, TJPF_BGRX, &jpeg, &size,
+                         TJSAMP_420, quality, TJFLAG_ACCURATEDCT);
     bool ok = false;
     if (rc == 0) {
         std::string tmp = path + ".part";
@@ -114,17 +113,14 @@ void heart(cairo_t* cr, double cx, double cy, double size) {
     cairo_move_to(cr, cx, cy + s * 0.95);
     cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.6, cx - s * 1.05, cy + s * 0.15, cx - s * 1.0,
                    cy - s * 0.35);
-    cairo_curve_to(cr, cx - s * 0.95, cy - s * 0.85, cx - s * 0.3, cy - s * 1.05, cx,
-                   cy - s * 0.55);
+    cairo_curve_to(cr, cx - s * 0.95, cy - s * 0.85, cx - s * 0.3, cy - s * 1.05, cx, cy - s * 0.55);
     cairo_curve_to(cr, cx + s * 0.3, cy - s * 1.05, cx + s * 0.95, cy - s * 0.85, cx + s * 1.0,
                    cy - s * 0.35);
-    cairo_curve_to(cr, cx + s * 1.05, cy + s * 0.15, cx + s * 0.35, cy + s * 0.6, cx,
-                   cy + s * 0.95);
+    cairo_curve_to(cr, cx + s * 1.05, cy + s * 0.15, cx + s * 0.35, cy + s * 0.6, cx, cy + s * 0.95);
     cairo_close_path(cr);
 }
 
-void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
-          double rotation) {
+void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2 == 0) ? rOuter : rInner;
@@ -138,8 +134,7 @@ void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int p
     cairo_close_path(cr);
 }
 
-void softStar(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
-              double rotation) {
+void softStar(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation) {
     // Quadratic-looking curves through the inner corners round the tips off.
     cairo_new_sub_path(cr);
     int n = points * 2;
@@ -159,8 +154,8 @@ void softStar(cairo_t* cr, double cx, double cy, double rOuter, double rInner, i
         pt(i - 1, px, py);
         // Control points pulled slightly back from the tip.
         double k = 0.78;
-        cairo_curve_to(cr, px + (tx - px) * k, py + (ty - py) * k, ix + (tx - ix) * k,
-                       iy + (ty - iy) * k, ix, iy);
+        cairo_curve_to(cr, px + (tx - px) * k, py + (ty - py) * k, ix + (tx - ix) * k, iy + (ty - iy) * k, ix,
+                       iy);
     }
     cairo_close_path(cr);
 }
@@ -222,8 +217,7 @@ void roundGem(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     cairo_save(cr);
     circle(cr, cx, cy, r);
     softShadow(cr, 0, r * 0.08, 0.25);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx,
-                                                        cy, r);
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
     stop(body, 0, lighten(c, 0.55));
     stop(body, 0.6, c);
     stop(body, 1, darken(c, 0.3));
@@ -253,8 +247,7 @@ void roundGem(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     for (int i = 0; i < 8; ++i) {
         double a = M_PI / 8 + i * M_PI / 4;
         cairo_move_to(cr, cx + t * std::cos(a), cy + t * std::sin(a));
-        cairo_line_to(cr, cx + r * 0.95 * std::cos(a + M_PI / 8),
-                      cy + r * 0.95 * std::sin(a + M_PI / 8));
+        cairo_line_to(cr, cx + r * 0.95 * std::cos(a + M_PI / 8), cy + r * 0.95 * std::sin(a + M_PI / 8));
     }
     cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
     cairo_stroke(cr);
@@ -272,8 +265,8 @@ void pearl(cairo_t* cr, double cx, double cy, double r) {
     cairo_save(cr);
     circle(cr, cx, cy, r);
     softShadow(cr, 0, r * 0.1, 0.22);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx,
-                                                        cy, r * 1.05);
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05);
     stop(body, 0, hex(0xffffff));
     stop(body, 0.45, hex(0xfbf1f4));
     stop(body, 0.8, hex(0xe9d9e6));

@@ -56,8 +56,7 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // A heart whose bounding box is about size x size, centred on (cx, cy).
 void heart(cairo_t* cr, double cx, double cy, double size);
 // A star with `points` tips; rotation in radians, 0 = a tip pointing up.
-void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
-          double rotation = 0);
+void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
 // A star with rounded tips (friendlier for small children).
 void softStar(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
               double rotation = 0);

@@ -15,8 +15,8 @@ public:
     cairo_surface_t* get(const std::string& path);
     // Draws the picture centred at (x, y) in the current user space (y down), turned clockwise by
     // `degrees` and scaled; `flipY` for pictures placed in a y-up frame.
-    void place(cairo_t* cr, const std::string& path, double x, double y, double scale = 1,
-               double degrees = 0, double alpha = 1);
+    void place(cairo_t* cr, const std::string& path, double x, double y, double scale = 1, double degrees = 0,
+               double alpha = 1);
 
 private:
     std::map<std::string, const PictureJob*> m_jobs;

@@ -18,20 +18,20 @@ struct PictureJob {
 using Jobs = std::vector<PictureJob>;
 
 // The families, one per file.
-void addNailJobs(Jobs& jobs);         // nails.cpp
-void addHandJobs(Jobs& jobs);         // hand.cpp
-void addPolishJobs(Jobs& jobs);       // polish.cpp
-void addWheelJobs(Jobs& jobs);        // wheel.cpp
-void addStickerJobs(Jobs& jobs);      // stickers.cpp
-void addDecorationJobs(Jobs& jobs);   // decorations.cpp
-void addJewelleryJobs(Jobs& jobs);    // jewellery.cpp
-void addLoadingJobs(Jobs& jobs);      // loading.cpp
-void addBackgroundJobs(Jobs& jobs);   // backgrounds.cpp
-void addButtonJobs(Jobs& jobs);       // buttons.cpp
-void addMiscJobs(Jobs& jobs);         // misc_pictures.cpp
-void addUndoButtonJobs(Jobs& jobs);   // undo_buttons.cpp
-void addGalleryJobs(Jobs& jobs);      // gallery_art.cpp
-void addAppIconJobs(Jobs& jobs);      // app_icon.cpp
+void addNailJobs(Jobs& jobs);        // nails.cpp
+void addHandJobs(Jobs& jobs);        // hand.cpp
+void addPolishJobs(Jobs& jobs);      // polish.cpp
+void addWheelJobs(Jobs& jobs);       // wheel.cpp
+void addStickerJobs(Jobs& jobs);     // stickers.cpp
+void addDecorationJobs(Jobs& jobs);  // decorations.cpp
+void addJewelleryJobs(Jobs& jobs);   // jewellery.cpp
+void addLoadingJobs(Jobs& jobs);     // loading.cpp
+void addBackgroundJobs(Jobs& jobs);  // backgrounds.cpp
+void addButtonJobs(Jobs& jobs);      // buttons.cpp
+void addMiscJobs(Jobs& jobs);        // misc_pictures.cpp
+void addUndoButtonJobs(Jobs& jobs);  // undo_buttons.cpp
+void addGalleryJobs(Jobs& jobs);     // gallery_art.cpp
+void addAppIconJobs(Jobs& jobs);     // app_icon.cpp
 
 inline Jobs allJobs() {
     Jobs jobs;

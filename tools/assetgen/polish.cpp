@@ -51,8 +51,8 @@ void drawFlash(cairo_t* cr, int colour) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     Rng rng(1000 + colour);
-    const Rgba flecks[] = {hex(0xffffff), lighten(c, 0.65), palette::kGold, hex(0xd8f4ff),
-                           hex(0xffd6f2), darken(c, 0.25)};
+    const Rgba flecks[] = {hex(0xffffff), lighten(c, 0.65), palette::kGold,
+                           hex(0xd8f4ff), hex(0xffd6f2),    darken(c, 0.25)};
     // Fine dust, then bigger hexagonal flakes that catch the light.
     for (int i = 0; i < 900; ++i) {
         double x = rng.range(0, nail::kWidth), y = rng.range(0, nail::kHeight);
@@ -67,8 +67,10 @@ void drawFlash(cairo_t* cr, int colour) {
         cairo_new_sub_path(cr);
         for (int k = 0; k < 6; ++k) {
             double a = a0 + k * M_PI / 3;
-            if (k == 0) cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
-            else cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+            if (k == 0)
+                cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+            else
+                cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
         }
         cairo_close_path(cr);
         const Rgba& f = flecks[rng.below(5)];

@@ -81,7 +81,8 @@ void stars(cairo_t* cr, const Colours& c) {
     Rng rng(31);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 4; ++col) {
-            double x = col * 82 + (row % 2) * 41 + 22 + rng.range(-6, 6), y = row * 60 + 20 + rng.range(-6, 6);
+            double x = col * 82 + (row % 2) * 41 + 22 + rng.range(-6, 6),
+                   y = row * 60 + 20 + rng.range(-6, 6);
             softStar(cr, x, y, 24, 11, 5, rng.range(-0.3, 0.3));
             set(cr, (row + col) % 3 == 0 ? palette::kGold : c.main);
             cairo_fill_preserve(cr);
@@ -111,7 +112,8 @@ void flowers(cairo_t* cr, const Colours& c) {
     Rng rng(41);
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 4; ++col) {
-            double x = col * 84 + (row % 2) * 42 + 10 + rng.range(-5, 5), y = row * 70 + 20 + rng.range(-5, 5);
+            double x = col * 84 + (row % 2) * 42 + 10 + rng.range(-5, 5),
+                   y = row * 70 + 20 + rng.range(-5, 5);
             // Two leaves under each flower.
             for (int s : {-1, 1}) {
                 ellipse(cr, x + s * 24, y + 18, 12, 6);
@@ -181,8 +183,8 @@ void frenchTip(cairo_t* cr, const Colours& c) {
 void rainbow(cairo_t* cr, const Colours& c) {
     set(cr, hex(0xffffff));
     cairo_paint(cr);
-    const Rgba bands[] = {c.main, hex(0xffb3c7), hex(0xffd59e), hex(0xfff1a1), hex(0xbdf0c4),
-                          hex(0xb6ddff), hex(0xd8c4ff)};
+    const Rgba bands[] = {c.main,        hex(0xffb3c7), hex(0xffd59e), hex(0xfff1a1),
+                          hex(0xbdf0c4), hex(0xb6ddff), hex(0xd8c4ff)};
     for (int i = 0; i < 7; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, W / 2, H + 40, 420 - i * 52, M_PI, 2 * M_PI);
@@ -329,8 +331,8 @@ void confetti(cairo_t* cr, const Colours& c) {
 
 using PatternFn = void (*)(cairo_t*, const Colours&);
 const PatternFn kPatterns[nailpic::kStickerPatterns] = {
-    stripes, dots,    hearts, stars,  flowers,  gingham, zigzag,  frenchTip,
-    rainbow, ombre,   waves,  leopard, nightSky, argyle,  confetti,
+    stripes, dots,  hearts, stars,   flowers,  gingham, zigzag,   frenchTip,
+    rainbow, ombre, waves,  leopard, nightSky, argyle,  confetti,
 };
 
 }  // namespace
@@ -355,7 +357,8 @@ void addStickerJobs(Jobs& jobs) {
                             [page, p](cairo_t* cr) { nailpic::drawSticker(cr, page, p); }});
             jobs.push_back({"gelnail/sticker/icon/" + n + ".png", icons::kPanelIconWidth,
                             icons::kPanelIconHeight, [page, p](cairo_t* cr) {
-                                icons::drawNailIcon(cr, [page, p](cairo_t* c) { nailpic::drawSticker(c, page, p); });
+                                icons::drawNailIcon(
+                                    cr, [page, p](cairo_t* c) { nailpic::drawSticker(c, page, p); });
                             }});
         }
 }

@@ -115,7 +115,8 @@ void hand(cairo_t* cr) {
     cairo_new_path(cr);
     // Palm and four fingers, thumb out to the left.
     roundedRect(cr, -28, -6, 58, 48, 18);
-    for (int i = 0; i < 4; ++i) roundedRect(cr, -26 + i * 14.5, -46 + (i == 1 || i == 2 ? -6 : 0) + (i == 3 ? 8 : 0), 13, 50, 6.5);
+    for (int i = 0; i < 4; ++i)
+        roundedRect(cr, -26 + i * 14.5, -46 + (i == 1 || i == 2 ? -6 : 0) + (i == 3 ? 8 : 0), 13, 50, 6.5);
     cairo_save(cr);
     cairo_translate(cr, -30, 12);
     cairo_rotate(cr, -0.9);

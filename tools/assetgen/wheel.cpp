@@ -154,8 +154,8 @@ void drawBottleFrame(cairo_t* cr, bool glitter) {
     if (glitter) {
         Rng rng(77);
         for (int i = 0; i < 7; ++i)
-            sparkle(cr, rng.range(bx + 30, bx + bw - 20), rng.range(by + 30, by + bh - 40),
-                    rng.range(4, 8), hex(0xffffff, 0.9));
+            sparkle(cr, rng.range(bx + 30, bx + bw - 20), rng.range(by + 30, by + bh - 40), rng.range(4, 8),
+                    hex(0xffffff, 0.9));
     }
 }
 

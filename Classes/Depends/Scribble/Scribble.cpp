@@ -13,41 +13,30 @@ const char* const kAlphaRangeMessage = "Apha value must in [0.0,1.0]";
 
 }  // namespace
 
-void setShaderPrograms(Node* node, GLProgram* program)
-{
-    if (!node)
-        return;
+void setShaderPrograms(Node* node, GLProgram* program) {
+    if (!node) return;
     node->setGLProgram(program);
-    for (Node* child : node->getChildren())
-        setShaderPrograms(child, program);
+    for (Node* child : node->getChildren()) setShaderPrograms(child, program);
 }
 
 Scribble::Scribble(Sprite* brush) : m_pBrush(brush) {}
 
 Scribble::~Scribble() = default;
 
-GLProgram* Scribble::program() const
-{
-    return m_pBrush ? m_pBrush->getGLProgram() : nullptr;
-}
+GLProgram* Scribble::program() const { return m_pBrush ? m_pBrush->getGLProgram() : nullptr; }
 
-GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& key)
-{
-    GLProgram* program = GLProgram::createWithSources(ScribbleShaders::kPainterVertex,
-                                                      fragmentSource, key);
+GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& key) {
+    GLProgram* program = GLProgram::createWithSources(ScribbleShaders::kPainterVertex, fragmentSource, key);
     checkGLError(__FILE__, "loadShader", __LINE__);
     // The cache entry is only there for whoever looks programs up by key; the painter keeps
     // the program it compiled, so two painters never share uniform values.
-    if (program)
-        GLProgramCache::getInstance()->addGLProgram(program, key);
+    if (program) GLProgramCache::getInstance()->addGLProgram(program, key);
     return program;
 }
 
-void Scribble::setBrushShader()
-{
+void Scribble::setBrushShader() {
     GLProgram* shader = loadShader(ScribbleShaders::kBrushFragment, "kScribbleShaderName");
-    if (!shader || m_pBrush->getGLProgram() == shader)
-        return;
+    if (!shader || m_pBrush->getGLProgram() == shader) return;
     setShaderPrograms(m_pBrush.get(), shader);
     setBrushAlphaTestValue(0);
     setTargetAlphaTestValue(0);
@@ -55,8 +44,7 @@ void Scribble::setBrushShader()
     setBrushTexture();
 }
 
-void Scribble::setBrushType(BrushType type)
-{
+void Scribble::setBrushType(BrushType type) {
     m_eBrushType = type;
     switch (type) {
     case kBrushPremultiplied:
@@ -74,70 +62,52 @@ void Scribble::setBrushType(BrushType type)
     }
 }
 
-void Scribble::setTarget(Sprite* target)
-{
+void Scribble::setTarget(Sprite* target) {
     // The same picture again keeps the current target object, position included.
-    if (m_pTarget && target && m_pTarget->getTexture() == target->getTexture())
-        return;
+    if (m_pTarget && target && m_pTarget->getTexture() == target->getTexture()) return;
     m_pTarget = target;
     setTargetTexture(target);
 }
 
-Sprite* Scribble::getTarget() const
-{
-    return m_pTarget.get();
-}
+Sprite* Scribble::getTarget() const { return m_pTarget.get(); }
 
-void Scribble::setBrush(Texture2D* texture)
-{
+void Scribble::setBrush(Texture2D* texture) {
     m_pBrush->setTexture(texture);
-    if (texture)
-        m_pBrush->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    if (texture) m_pBrush->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
     setBrushTexture();
 }
 
-void Scribble::setBrushTexture()
-{
+void Scribble::setBrushTexture() {
     GLProgram* shader = program();
-    if (!shader)
-        return;
+    if (!shader) return;
     flushDabs();
     shader->setUniformVec2("v_texSize_brush",
                            Vec2(m_pBrush->getContentSize().width, m_pBrush->getContentSize().height));
     shader->setUniformTexture("s_texture_brush", m_pBrush->getTexture());
 }
 
-void Scribble::setBrushAlphaTestValue(float value)
-{
-    if (value > 1.0f || value < 0.0f)
-        log("%s", kAlphaRangeMessage);
+void Scribble::setBrushAlphaTestValue(float value) {
+    if (value > 1.0f || value < 0.0f) log("%s", kAlphaRangeMessage);
     flushDabs();
-    if (GLProgram* shader = program())
-        shader->setUniformFloat("f_alpha_value_brush", value);
+    if (GLProgram* shader = program()) shader->setUniformFloat("f_alpha_value_brush", value);
 }
 
-void Scribble::setTargetTexture(Sprite* target)
-{
+void Scribble::setTargetTexture(Sprite* target) {
     GLProgram* shader = program();
-    if (!target || !shader)
-        return;
+    if (!target || !shader) return;
     flushDabs();
     const Size& size = target->getContentSize();
     shader->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
     shader->setUniformTexture("s_texture_target", target->getTexture());
 }
 
-void Scribble::setTargetAlphaTestValue(float value)
-{
-    if (value > 1.0f || value < 0.0f)
-        log("%s", kAlphaRangeMessage);
+void Scribble::setTargetAlphaTestValue(float value) {
+    if (value > 1.0f || value < 0.0f) log("%s", kAlphaRangeMessage);
     flushDabs();
-    if (GLProgram* shader = program())
-        shader->setUniformFloat("f_alpha_value_target", value);
+    if (GLProgram* shader = program()) shader->setUniformFloat("f_alpha_value_target", value);
 }
 
-void Scribble::setTargetSolid(bool solid, float rate)
-{
+void Scribble::setTargetSolid(bool solid, float rate) {
     if (solid)
         m_pBrush->setBlendFunc({blend::ZERO, blend::ZERO});
     else
@@ -149,12 +119,10 @@ void Scribble::setTargetSolid(bool solid, float rate)
     }
 }
 
-void Scribble::setPaintPosition(const Vec2&)
-{
+void Scribble::setPaintPosition(const Vec2&) {
     Sprite* frame = getTarget();
     GLProgram* shader = program();
-    if (!frame || !shader)
-        return;
+    if (!frame || !shader) return;
     const double gx = frame->getPositionX(), gy = frame->getPositionY();
     const double gw = frame->getContentSize().width, gh = frame->getContentSize().height;
     // The brush picture's top-left corner measured from the frame picture's top-left corner, y
@@ -163,23 +131,19 @@ void Scribble::setPaintPosition(const Vec2&)
     // shares it, wherever it lies.
     const Vec2 origin(float(gw / 2 - gx), float(gh / 2 + gy));
     // While dabs are queued the program holds m_origin; they must run before it changes.
-    if (m_dabsQueued && origin == m_origin)
-        return;
+    if (m_dabsQueued && origin == m_origin) return;
     flushDabs();
     m_origin = origin;
     shader->setUniformVec2("v_targetOrigin", origin);
 }
 
-void Scribble::flushDabs()
-{
-    if (!m_dabsQueued)
-        return;
+void Scribble::flushDabs() {
+    if (!m_dabsQueued) return;
     m_dabsQueued = false;
     Director::getInstance()->getRenderer()->render();
 }
 
-std::vector<Vec2> Scribble::interpolate(const Vec2& a, const Vec2& b, float step)
-{
+std::vector<Vec2> Scribble::interpolate(const Vec2& a, const Vec2& b, float step) {
     std::vector<Vec2> points;
     const float d = a.distance(b);
     const int n = int(d);
@@ -193,13 +157,9 @@ std::vector<Vec2> Scribble::interpolate(const Vec2& a, const Vec2& b, float step
     return points;
 }
 
-void Scribble::paint(RenderTexture* canvas, const Vec2& point)
-{
-    paint(canvas, std::vector<Vec2>{point});
-}
+void Scribble::paint(RenderTexture* canvas, const Vec2& point) { paint(canvas, std::vector<Vec2>{point}); }
 
-void Scribble::paint(RenderTexture* canvas, const Vec2& from, const Vec2& to)
-{
+void Scribble::paint(RenderTexture* canvas, const Vec2& from, const Vec2& to) {
     // A quarter of the brush width keeps a stroke closed. The spacing uses the unscaled content
     // size times the scale, so it matches what a baked, scaled brush covers.
     const double width = double(m_pBrush->getContentSize().width) * double(m_pBrush->getScaleX());
@@ -207,17 +167,14 @@ void Scribble::paint(RenderTexture* canvas, const Vec2& from, const Vec2& to)
     paint(canvas, interpolate(from, to, float(step)));
 }
 
-void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
-{
-    if (!canvas || points.empty())
-        return;
+void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
+    if (!canvas || points.empty()) return;
     Sprite* picture = canvas->getSprite();
     const Rect bounds(Vec2::ZERO, picture->getContentSize());
     Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Vec2& point : points) {
         const Vec2 q = picture->convertToNodeSpace(point);
-        if (!bounds.containsPoint(q))
-            continue;
+        if (!bounds.containsPoint(q)) continue;
         setPaintPosition(q);
         m_pBrush->setPosition(q);
         noteDab(q);
@@ -231,8 +188,7 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points)
     }
 }
 
-void Scribble::noteDab(const Vec2& q)
-{
+void Scribble::noteDab(const Vec2& q) {
     // The brush is centred on q; one more pixel on each side for the linear filtering of the
     // brush picture.
     const Size brush = m_pBrush->getContentSize();
@@ -251,23 +207,17 @@ void Scribble::noteDab(const Vec2& q)
     m_dirty = Rect(left, bottom, right - left, top - bottom);
 }
 
-bool Scribble::takeDirtyRect(Rect& out)
-{
+bool Scribble::takeDirtyRect(Rect& out) {
     const bool had = m_bHasDirty;
-    if (had)
-        out = m_dirty;
+    if (had) out = m_dirty;
     m_bHasDirty = false;
     return had;
 }
 
-void Scribble::antiAliasing(RenderTexture* canvas)
-{
-    if (canvas && canvas->getTexture())
-        canvas->getTexture()->setAntiAliasTexParameters();
+void Scribble::antiAliasing(RenderTexture* canvas) {
+    if (canvas && canvas->getTexture()) canvas->getTexture()->setAntiAliasTexParameters();
 }
 
-void Scribble::disAntiAliasing(RenderTexture* canvas)
-{
-    if (canvas && canvas->getTexture())
-        canvas->getTexture()->setAliasTexParameters();
+void Scribble::disAntiAliasing(RenderTexture* canvas) {
+    if (canvas && canvas->getTexture()) canvas->getTexture()->setAliasTexParameters();
 }

@@ -51,8 +51,7 @@ public:
 
     // Points from a towards b, `step` apart; starts with a, never holds b, empty when the two
     // are less than one unit apart.
-    static std::vector<stage::Vec2> interpolate(const stage::Vec2& a, const stage::Vec2& b,
-                                                float step);
+    static std::vector<stage::Vec2> interpolate(const stage::Vec2& a, const stage::Vec2& b, float step);
 
     // Points are world coordinates. The dabs are queued; they are executed with the frame, by a
     // read-back of the canvas, or before this painter next changes a uniform.

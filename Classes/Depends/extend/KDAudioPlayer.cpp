@@ -20,9 +20,7 @@ KDAudioPlayer* KDAudioPlayer::getInstance() {
     return instance;
 }
 
-void KDAudioPlayer::playBackGroundMusic(const std::string& file) {
-    audio()->playBackgroundMusic(file, true);
-}
+void KDAudioPlayer::playBackGroundMusic(const std::string& file) { audio()->playBackgroundMusic(file, true); }
 
 void KDAudioPlayer::pauseBackGroundMusic() { audio()->pauseBackgroundMusic(); }
 
@@ -51,9 +49,7 @@ int KDAudioPlayer::playEffectLoop(const std::string& file) {
     return id;
 }
 
-void KDAudioPlayer::stopEffectLoop(int soundId) {
-    audio()->stopEffect(static_cast<unsigned int>(soundId));
-}
+void KDAudioPlayer::stopEffectLoop(int soundId) { audio()->stopEffect(static_cast<unsigned int>(soundId)); }
 
 void KDAudioPlayer::stopEffectLoop(const std::string& file) {
     auto it = m_mapLoopEffects.find(file);
@@ -68,8 +64,7 @@ void KDAudioPlayer::stopAllEffects() { audio()->stopAllEffects(); }
 void KDAudioPlayer::playEffectRandom(const std::string& base, unsigned int count) {
     if (count == 0) {
         // There is no family member to pick; the modulo below would divide by zero.
-        stage::log("KDAudioPlayer::playEffectRandom() %s with a count of 0 plays nothing",
-                   base.c_str());
+        stage::log("KDAudioPlayer::playEffectRandom() %s with a count of 0 plays nothing", base.c_str());
         return;
     }
     const unsigned int k = nextRandom() % count + 1;

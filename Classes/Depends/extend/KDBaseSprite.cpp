@@ -64,9 +64,7 @@ void KDBaseSprite::registerTouchEvent() {
     }
 }
 
-void KDBaseSprite::_unregisterTouchEvent() {
-    m_touchListener.discard();
-}
+void KDBaseSprite::_unregisterTouchEvent() { m_touchListener.discard(); }
 
 void KDBaseSprite::setTouchPriority(int priority) {
     if (priority == m_nTouchPriority) return;

@@ -60,8 +60,8 @@ KDDialog* KDDialog::createWithStudio(const std::string& layoutPath, KDDialogType
                  [&layoutPath, type](KDDialog* d) { return d->initWithStudio(layoutPath, type); });
 }
 
-KDDialog* KDDialog::show(stage::Node* parent, const std::string& message,
-                         const std::string& positive, const std::string& negative, int zOrder) {
+KDDialog* KDDialog::show(stage::Node* parent, const std::string& message, const std::string& positive,
+                         const std::string& negative, int zOrder) {
     if (!parent) {
         stage::log("KDDialog::show() no parent for \"%s\"", message.c_str());
         return nullptr;
@@ -70,25 +70,24 @@ KDDialog* KDDialog::show(stage::Node* parent, const std::string& message,
     const stage::Size panel = CFSize(600, 330);
     KDDialog* dialog = nullptr;
     switch (DefaultInitType) {
-        case kInitTypeStudio:
-            dialog = createWithStudio(m_strStudioJsonPath, type);
-            if (!dialog) {
-                // The question must still be asked; the drawn panel needs no layout file.
-                stage::log("KDDialog::show() falling back to the drawn panel");
-                dialog = createWithScale9Path(panel, type);
-            }
-            break;
-        case kInitTypeScale9:
+    case kInitTypeStudio:
+        dialog = createWithStudio(m_strStudioJsonPath, type);
+        if (!dialog) {
+            // The question must still be asked; the drawn panel needs no layout file.
+            stage::log("KDDialog::show() falling back to the drawn panel");
             dialog = createWithScale9Path(panel, type);
-            break;
-        case kInitTypePicture:
-            dialog = create(type);
-            break;
-        default:
-            stage::log("KDDialog::show() unknown DefaultInitType %d, using the drawn panel",
-                       DefaultInitType);
-            dialog = createWithScale9Path(panel, type);
-            break;
+        }
+        break;
+    case kInitTypeScale9:
+        dialog = createWithScale9Path(panel, type);
+        break;
+    case kInitTypePicture:
+        dialog = create(type);
+        break;
+    default:
+        stage::log("KDDialog::show() unknown DefaultInitType %d, using the drawn panel", DefaultInitType);
+        dialog = createWithScale9Path(panel, type);
+        break;
     }
     if (!dialog) {
         stage::log("KDDialog::show() no dialog could be built for \"%s\"", message.c_str());
@@ -107,8 +106,8 @@ void KDDialog::swallowTouchesBelow() {
     auto* listener = stage::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, this);
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                 this);
 }
 
 // ---- layout build -------------------------------------------------------------------------
@@ -162,8 +161,7 @@ bool KDDialog::initWithStudio(const std::string& layoutPath, KDDialogType type) 
         if (yes && m_pMessageText) {
             // The single button stands centred under the text.
             yes->runAction(stage::MoveTo::create(
-                kSingleButtonMoveTime,
-                stage::Vec2(m_pMessageText->getPositionX(), yes->getPositionY())));
+                kSingleButtonMoveTime, stage::Vec2(m_pMessageText->getPositionX(), yes->getPositionY())));
         }
     }
     growIn(root);
@@ -241,8 +239,8 @@ stage::MenuItemSprite* KDDialog::makeButton(int tag, const std::string& title) {
     stage::Sprite* pressed = stage::Sprite::create(m_strResBtn);
     if (!normal || !pressed) return nullptr;
     pressed->setColor(stage::Color3B::GRAY);
-    stage::MenuItemSprite* item = stage::MenuItemSprite::create(
-        normal, pressed, [this](stage::Ref* sender) { onMenuButton(sender); });
+    stage::MenuItemSprite* item =
+        stage::MenuItemSprite::create(normal, pressed, [this](stage::Ref* sender) { onMenuButton(sender); });
     item->setTag(tag);
     const stage::Size size = item->getContentSize();
     stage::Label* label = stage::Label::createWithTTF(
@@ -260,10 +258,9 @@ stage::MenuItemSprite* KDDialog::makeButton(int tag, const std::string& title) {
 void KDDialog::buildCodeDrawnContent(stage::Node* host) {
     const float w = m_fPanelWidth;
     const float h = m_fPanelHeight;
-    m_pMessageLabel = stage::Label::createWithTTF("", kFont, kMessageFontSize,
-                                                  stage::Size(w * 0.8f, h * 0.8f),
-                                                  stage::TextHAlignment::CENTER,
-                                                  stage::TextVAlignment::TOP);
+    m_pMessageLabel =
+        stage::Label::createWithTTF("", kFont, kMessageFontSize, stage::Size(w * 0.8f, h * 0.8f),
+                                    stage::TextHAlignment::CENTER, stage::TextVAlignment::TOP);
     if (m_pMessageLabel) {
         m_pMessageLabel->setAnchorPoint(stage::Vec2(0.5f, 1.0f));
         m_pMessageLabel->setPosition(w * 0.5f, h * 0.8f);
@@ -323,8 +320,8 @@ stage::Label* KDDialog::replaceLabel(stage::Label* old, const KDTTFConfig& confi
     if (!old || !old->getParent()) return old;
     // A label cannot change its font file, so an equal label is made in the new font.
     const bool isMessage = old == m_pMessageLabel;
-    const stage::Size box = isMessage ? stage::Size(m_fPanelWidth, m_fPanelHeight)
-                                      : old->getParent()->getContentSize();
+    const stage::Size box =
+        isMessage ? stage::Size(m_fPanelWidth, m_fPanelHeight) : old->getParent()->getContentSize();
     stage::Label* label = stage::Label::createWithTTF(
         old->getString(), config.fontFilePath, config.fontSize,
         stage::Size(box.width * 0.8f, box.height * 0.8f), stage::TextHAlignment::CENTER,
@@ -349,7 +346,7 @@ void KDDialog::setFontTTF(const KDTTFConfig& message, const KDTTFConfig& positiv
 // ---- closing ------------------------------------------------------------------------------
 
 void KDDialog::dismiss() {
-    stage::Node* node = m_pScale9Panel ? static_cast<stage::Node*>(m_pScale9Panel)
+    stage::Node* node = m_pScale9Panel  ? static_cast<stage::Node*>(m_pScale9Panel)
                         : m_pBackground ? static_cast<stage::Node*>(m_pBackground)
                                         : static_cast<stage::Node*>(m_pStudioRoot);
     if (!node) return;

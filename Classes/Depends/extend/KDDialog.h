@@ -40,8 +40,8 @@ public:
 
     // Builds a dialog by DefaultInitType (one button when negative is empty), sets the texts
     // and adds it to parent at (0, 0) with the z-order. Null only when no build can be made.
-    static KDDialog* show(stage::Node* parent, const std::string& message,
-                          const std::string& positive, const std::string& negative, int zOrder);
+    static KDDialog* show(stage::Node* parent, const std::string& message, const std::string& positive,
+                          const std::string& negative, int zOrder);
 
     static KDDialog* create(KDDialogType type);
     static KDDialog* createWithScale9Path(const stage::Size& panelSize, KDDialogType type);
@@ -51,12 +51,10 @@ public:
     KDDialogDelegate* getDelegate() const { return m_pDelegate; }
     KDDialogType getDialogType() const { return m_eType; }
 
-    void setMessage(const std::string& message, const std::string& positive,
-                    const std::string& negative);
+    void setMessage(const std::string& message, const std::string& positive, const std::string& negative);
     void setMessage(const std::string& message, const std::string& positive);
     void setFontTTF(const KDTTFConfig& config);
-    void setFontTTF(const KDTTFConfig& message, const KDTTFConfig& positive,
-                    const KDTTFConfig& negative);
+    void setFontTTF(const KDTTFConfig& message, const KDTTFConfig& positive, const KDTTFConfig& negative);
 
     // Closes without an answer: the delegate hears only onDialogDismiss().
     void dismiss();

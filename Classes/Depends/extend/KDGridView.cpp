@@ -7,12 +7,12 @@
 #include "Depends/extend/KDAdapter.h"
 #include "Depends/extend/KDGridViewScrollCallback.h"
 #include "Depends/extend/KDRefValue.h"
-#include "stage/scene/actions.h"
 #include "stage/base/log.h"
+#include "stage/scene/actions.h"
+#include "stage/scene/director.h"
 #include "stage/scene/event_dispatcher.h"
 #include "stage/scene/event_listener.h"
 #include "stage/scene/touch.h"
-#include "stage/scene/director.h"
 #include "stage/ui/menu.h"
 
 namespace kids {
@@ -147,8 +147,7 @@ void KDGridView::layout() {
     if (isHorizontal()) {
         const int columns = (count + m_Rows - 1) / m_Rows;
         stage::logDebug("col:%d", columns);
-        const float width =
-            m_LeftMargin + columns * w + m_ColumnSpace * (columns - 1) + m_RightMargin;
+        const float width = m_LeftMargin + columns * w + m_ColumnSpace * (columns - 1) + m_RightMargin;
         if (m_bAutoStep) m_fStep = m_ColumnSpace + w;
         m_pContainer->setContentSize(stage::Size(width, gridSize.height));
         m_pScrollView->setContentSize(stage::Size(width, gridSize.height));
@@ -253,7 +252,8 @@ bool KDGridView::startDragIfAcross(stage::Touch* touch, stage::Event* event) {
         m_pScrollView->onTouchCancelled(touch, event);
         m_pScrollView->stopInertia();
         const Vec2 offset = m_pScrollView->getContentOffset();
-        m_pScrollView->setContentOffset(isHorizontal() ? Vec2(m_fStartOffset, offset.y) : Vec2(offset.x, m_fStartOffset));
+        m_pScrollView->setContentOffset(isHorizontal() ? Vec2(m_fStartOffset, offset.y)
+                                                       : Vec2(offset.x, m_fStartOffset));
     }
     m_nDragIndex = m_nTouchItem;
     m_fItemDrag(DragPhase::Began, m_nDragIndex, touch->getLocation());
@@ -357,7 +357,8 @@ void KDGridView::onItemActivated(stage::Ref* sender) {
     if (m_fBtnSelected) m_fBtnSelected(m_vItems, item);
     if (m_pAdapter && m_pAdapter->getCount() >= 1) {
         int index = -1;
-        if (auto* text = dynamic_cast<KDString*>(item->getUserObject())) index = std::atoi(text->getValue().c_str());
+        if (auto* text = dynamic_cast<KDString*>(item->getUserObject()))
+            index = std::atoi(text->getValue().c_str());
         m_fItemClick(getTag(), item, index);
     }
 }
@@ -387,11 +388,12 @@ void KDGridView::snap(float delta) {
         m_pScrollView->setContentOffset(to);
     }
     stopActionByTag(kSnapDoneTag);
-    auto* done = stage::Sequence::create(stage::DelayTime::create(duration), stage::CallFunc::create([this] {
-                                             m_bSteppingLock = false;
-                                             if (m_pScrollCallback)
-                                                 m_pScrollCallback->gridViewDidStop(m_pScrollView->getContentOffset());
-                                         }));
+    auto* done =
+        stage::Sequence::create(stage::DelayTime::create(duration), stage::CallFunc::create([this] {
+                                    m_bSteppingLock = false;
+                                    if (m_pScrollCallback)
+                                        m_pScrollCallback->gridViewDidStop(m_pScrollView->getContentOffset());
+                                }));
     done->setTag(kSnapDoneTag);
     runAction(done);
 }

@@ -43,8 +43,7 @@ public:
     enum class DragPhase { Began, Moved, Ended, Cancelled };
     // The dragged item's index and the finger's world location.
     using ItemDragCall = std::function<void(DragPhase phase, int index, const stage::Vec2& location)>;
-    using BtnSelectedCall =
-        std::function<void(std::vector<stage::MenuItem*> items, stage::MenuItem* item)>;
+    using BtnSelectedCall = std::function<void(std::vector<stage::MenuItem*> items, stage::MenuItem* item)>;
 
     static constexpr float kTapSlop = 10;
     static constexpr float kRelayoutLock = 0.4f;

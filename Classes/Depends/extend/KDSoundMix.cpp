@@ -69,7 +69,7 @@ void KDSoundMix::setCalm(bool calm) {
 
 KDSoundMix::Group KDSoundMix::groupOf(const std::string& file) {
     return file.compare(0, std::char_traits<char>::length(kVoiceFolder), kVoiceFolder) == 0 ? Group::Voices
-                                                                                             : Group::Effects;
+                                                                                            : Group::Effects;
 }
 
 float KDSoundMix::gainFor(const std::string& file) {

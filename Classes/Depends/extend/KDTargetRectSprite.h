@@ -56,7 +56,9 @@ public:
     void removeAllTargetRects();
     int getTargetRectCount() const { return int(m_vTargetRects.size()); }
     const stage::Rect& getTargetRect(int index) const { return m_vTargetRects.at(size_t(index)); }
-    const KDTargetRectSpriteParam& getTargetParam(int index) const { return m_vTargetParams.at(size_t(index)); }
+    const KDTargetRectSpriteParam& getTargetParam(int index) const {
+        return m_vTargetParams.at(size_t(index));
+    }
     int getCurrentTarget() const { return m_nCurrentTarget; }
 
     // In the sprite's own coordinates; a zero width or height is ignored.

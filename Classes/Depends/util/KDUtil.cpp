@@ -13,7 +13,9 @@ std::function<int64_t()>& milliSecondSource() {
 }
 }  // namespace
 
-void KDUtil::setMilliSecondSource(std::function<int64_t()> source) { milliSecondSource() = std::move(source); }
+void KDUtil::setMilliSecondSource(std::function<int64_t()> source) {
+    milliSecondSource() = std::move(source);
+}
 
 int32_t KDUtil::currentMilliSecond() {
     int64_t ms = 0;

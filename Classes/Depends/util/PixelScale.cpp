@@ -44,7 +44,8 @@ void shrink(const uint8_t* rgba, int width, int height, int outW, int outH, std:
         uint8_t* dst = out.data() + size_t(y) * size_t(outW) * 4;
         for (int x = 0; x < outW; ++x) {
             const uint32_t n = uint32_t(x1[size_t(x)] - x0[size_t(x)]) * uint32_t(y1 - y0);
-            for (int c = 0; c < 4; ++c) dst[size_t(x) * 4 + size_t(c)] = uint8_t((sums[size_t(x) * 4 + size_t(c)] + n / 2) / n);
+            for (int c = 0; c < 4; ++c)
+                dst[size_t(x) * 4 + size_t(c)] = uint8_t((sums[size_t(x) * 4 + size_t(c)] + n / 2) / n);
         }
     }
 }

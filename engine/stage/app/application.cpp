@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "stage/base/log.h"
 #include "stage/app/gl_view.h"
+#include "stage/base/log.h"
+#include "stage/os/font.h"
 #include "stage/renderer/gl_program_cache.h"
 #include "stage/scene/director.h"
-#include "stage/os/font.h"
 
 namespace stage {
 
@@ -83,13 +83,13 @@ LanguageType Application::getCurrentLanguage() {
         const char* code;
         LanguageType type;
     } table[] = {
-        {"en", LanguageType::ENGLISH},   {"zh", LanguageType::CHINESE},   {"fr", LanguageType::FRENCH},
-        {"it", LanguageType::ITALIAN},   {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
-        {"nl", LanguageType::DUTCH},     {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
-        {"ja", LanguageType::JAPANESE},  {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
-        {"ar", LanguageType::ARABIC},    {"nb", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
-        {"pl", LanguageType::POLISH},    {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
-        {"ro", LanguageType::ROMANIAN},  {"bg", LanguageType::BULGARIAN},
+        {"en", LanguageType::ENGLISH},  {"zh", LanguageType::CHINESE},   {"fr", LanguageType::FRENCH},
+        {"it", LanguageType::ITALIAN},  {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
+        {"nl", LanguageType::DUTCH},    {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
+        {"ja", LanguageType::JAPANESE}, {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
+        {"ar", LanguageType::ARABIC},   {"nb", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
+        {"pl", LanguageType::POLISH},   {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
+        {"ro", LanguageType::ROMANIAN}, {"bg", LanguageType::BULGARIAN},
     };
     const std::string code = getCurrentLanguageCode();
     if (code.empty()) return LanguageType::ENGLISH;
@@ -157,8 +157,8 @@ int Application::run() {
         const bool unpaced = view->isHeadless() && director->getFixedDeltaTime() > 0;
         if (!unpaced || !director->isAnimating()) {
             const float interval = director->isAnimating() ? director->getAnimationInterval() : 0.1f;
-            std::this_thread::sleep_until(
-                frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(interval)));
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<clock::duration>(
+                                                           std::chrono::duration<float>(interval)));
         }
     }
     if (status == 0) {

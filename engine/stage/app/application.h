@@ -9,13 +9,31 @@
 
 namespace stage {
 
-enum class LanguageType { ENGLISH, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, DUTCH, RUSSIAN,
-                          KOREAN, JAPANESE, HUNGARIAN, PORTUGUESE, ARABIC, NORWEGIAN, POLISH,
-                          TURKISH, UKRAINIAN, ROMANIAN, BULGARIAN, OTHER };
+enum class LanguageType {
+    ENGLISH,
+    CHINESE,
+    FRENCH,
+    ITALIAN,
+    GERMAN,
+    SPANISH,
+    DUTCH,
+    RUSSIAN,
+    KOREAN,
+    JAPANESE,
+    HUNGARIAN,
+    PORTUGUESE,
+    ARABIC,
+    NORWEGIAN,
+    POLISH,
+    TURKISH,
+    UKRAINIAN,
+    ROMANIAN,
+    BULGARIAN,
+    OTHER
+};
 
 // Platform codes; 5 is the iPad, as the display metrics expect.
-enum class TargetPlatform : int { WINDOWS = 0, LINUX = 1, MAC = 2, ANDROID = 3, IPHONE = 4,
-                                  IPAD = 5 };
+enum class TargetPlatform : int { WINDOWS = 0, LINUX = 1, MAC = 2, ANDROID = 3, IPHONE = 4, IPAD = 5 };
 
 class Application {
 public:

@@ -3,8 +3,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "stage/base/log.h"
 #include "stage/app/application.h"
+#include "stage/base/log.h"
 #include "stage/scene/director.h"
 
 namespace stage {

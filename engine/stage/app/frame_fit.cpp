@@ -30,8 +30,7 @@ Size frameForWindow(const Size& window, const FrameShape& shape) {
 
 FramePlacement placeFrame(const Size& frame, const Size& window) {
     FramePlacement p;
-    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0 ||
-        frame == window) {
+    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0 || frame == window) {
         p.rect = Rect(0, 0, window.width, window.height);
         p.fillsWindow = true;
         return p;

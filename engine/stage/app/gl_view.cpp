@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "stage/scene/director.h"
 #include "stage/scene/event.h"
 #include "stage/scene/event_dispatcher.h"
-#include "stage/scene/director.h"
 
 namespace stage {
 

@@ -108,8 +108,7 @@ public:
 
 private:
     GLView() = default;
-    bool initWindow(const std::string& title, int width, int height, bool headless,
-                    const FrameShape& shape);
+    bool initWindow(const std::string& title, int width, int height, bool headless, const FrameShape& shape);
     void updateScale();
     Vec2 clampToFrame(const Vec2& pixel) const;
     std::vector<Vec2> clamped(const std::vector<Vec2>& pixels) const;

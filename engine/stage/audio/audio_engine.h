@@ -1,9 +1,9 @@
-// Music and sound effects, on SDL2_mixer (the backend in sdl/; MP3, WAV, OGG). One background music track at a time;
-// effects play on mixer channels and get an id per play. Volumes are 0..1 and act on sound
-// already playing. A missing or unreadable file logs once per file and stays silent. When no
-// audio device can be opened (or SDL's dummy driver is in use) the bookkeeping still works.
-// The device is opened on the first play. SDL_mixer cannot change a channel's pitch, so the
-// pitch argument is accepted and ignored; pan (-1 left .. 1 right) and gain are applied.
+// Music and sound effects, on SDL2_mixer (the backend in sdl/; MP3, WAV, OGG). One background music track at
+// a time; effects play on mixer channels and get an id per play. Volumes are 0..1 and act on sound already
+// playing. A missing or unreadable file logs once per file and stays silent. When no audio device can be
+// opened (or SDL's dummy driver is in use) the bookkeeping still works. The device is opened on the first
+// play. SDL_mixer cannot change a channel's pitch, so the pitch argument is accepted and ignored; pan (-1
+// left .. 1 right) and gain are applied.
 #pragma once
 
 #include <functional>
@@ -27,8 +27,8 @@ public:
     float getEffectsVolume() const { return m_effectsVolume; }
     void setEffectsVolume(float volume);
     // Returns the play's id (never 0), or 0 when nothing could be played.
-    unsigned int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                            float pan = 0.0f, float gain = 1.0f);
+    unsigned int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                            float gain = 1.0f);
     // Changes the gain of a sound that is playing (0..1, under the effects volume); nothing
     // when the id has ended.
     void setEffectGain(unsigned int id, float gain);

@@ -49,19 +49,18 @@ void write(LogLevel level, std::string line) {
 
 }  // namespace
 
-#define STAGE_LOG_AT(level)                          \
-    if (!fmt) return;                                \
-    va_list args;                                    \
-    va_start(args, fmt);                             \
-    std::string line = format(fmt, args);            \
-    va_end(args);                                    \
+#define STAGE_LOG_AT(level)               \
+    if (!fmt) return;                     \
+    va_list args;                         \
+    va_start(args, fmt);                  \
+    std::string line = format(fmt, args); \
+    va_end(args);                         \
     write(level, std::move(line));
 
 void log(const char* fmt, ...) { STAGE_LOG_AT(LogLevel::Info) }
 void logDebug(const char* fmt, ...) { STAGE_LOG_AT(LogLevel::Debug) }
 void logWarning(const char* fmt, ...) { STAGE_LOG_AT(LogLevel::Warning) }
-void logError(const char* fmt, ...) { STAGE_LOG_AT(LogLevel::Error) }
-
+void logError(const char* fmt, ...){STAGE_LOG_AT(LogLevel::Error)}
 #undef STAGE_LOG_AT
 
 LogLevel setLogLevel(LogLevel lowest) {

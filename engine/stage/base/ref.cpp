@@ -69,8 +69,6 @@ bool AutoreleasePool::contains(Ref* object) const {
     return false;
 }
 
-size_t AutoreleasePool::size() const {
-    return const_cast<AutoreleasePool*>(this)->impl()->objects.size();
-}
+size_t AutoreleasePool::size() const { return const_cast<AutoreleasePool*>(this)->impl()->objects.size(); }
 
 }  // namespace stage

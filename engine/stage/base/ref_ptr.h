@@ -11,18 +11,33 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : m_ptr(p) { if (m_ptr) m_ptr->retain(); }
+    RefPtr(T* p) : m_ptr(p) {
+        if (m_ptr) m_ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_ptr) {}
     RefPtr(RefPtr&& o) noexcept : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& o) { assign(o.m_ptr); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept {
-        if (this != &o) { reset(); m_ptr = o.m_ptr; o.m_ptr = nullptr; }
+    RefPtr& operator=(const RefPtr& o) {
+        assign(o.m_ptr);
         return *this;
     }
-    RefPtr& operator=(T* p) { assign(p); return *this; }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            reset();
+            m_ptr = o.m_ptr;
+            o.m_ptr = nullptr;
+        }
+        return *this;
+    }
+    RefPtr& operator=(T* p) {
+        assign(p);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
 
     void reset() {
         T* old = m_ptr;

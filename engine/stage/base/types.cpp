@@ -34,7 +34,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& in) const {
 Rect AffineTransform::applyToRect(const Rect& r) const {
     const float x0 = r.origin.x, y0 = r.origin.y;
     const float x1 = x0 + r.size.width, y1 = y0 + r.size.height;
-    const Vec2 corners[4] = {apply(Vec2(x0, y0)), apply(Vec2(x1, y0)), apply(Vec2(x0, y1)), apply(Vec2(x1, y1))};
+    const Vec2 corners[4] = {apply(Vec2(x0, y0)), apply(Vec2(x1, y0)), apply(Vec2(x0, y1)),
+                             apply(Vec2(x1, y1))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);

@@ -1,14 +1,14 @@
 #include "stage/os/file_utils.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "stage/base/log.h"
 
@@ -183,7 +183,8 @@ std::string FileUtils::getWritablePath() const {
         }
     }
     dir = withSlash(dir);
-    if (!isDirectory(dir) && !createDirectory(dir)) log("FileUtils: cannot create the folder %s", dir.c_str());
+    if (!isDirectory(dir) && !createDirectory(dir))
+        log("FileUtils: cannot create the folder %s", dir.c_str());
     return dir;
 }
 
@@ -204,8 +205,8 @@ bool FileUtils::createDirectory(const std::string& path) const {
 
 bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
 
-FileUtils::DurableFile FileUtils::writeDurableFile(const std::string& pattern, const void* data,
-                                                   size_t size, unsigned int mode) const {
+FileUtils::DurableFile FileUtils::writeDurableFile(const std::string& pattern, const void* data, size_t size,
+                                                   unsigned int mode) const {
     DurableFile out;
     std::vector<char> templ(pattern.begin(), pattern.end());
     templ.push_back('\0');

@@ -76,7 +76,8 @@ bool rasteriseText(const std::string& fontFile, int pointSize, const std::string
                                                                   : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     // A wrap length of 0 breaks lines only at newlines.
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(wrapWidth, 0)));
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(wrapWidth, 0)));
     if (!rendered) {
         log("Label: cannot render text with '%s': %s", fontFile.c_str(), TTF_GetError());
         return false;

@@ -123,8 +123,8 @@ bool Image::initWithImageDataScaled(const uint8_t* data, size_t length, int maxW
             return false;
         }
         int w = 0, h = 0, subsampling = 0, colorspace = 0;
-        bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(length), &w, &h,
-                                      &subsampling, &colorspace) == 0;
+        bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(length), &w, &h, &subsampling,
+                                      &colorspace) == 0;
         if (!ok) {
             lastError() = tjGetErrorStr2(tj);
         } else if (w <= 0 || h <= 0) {
@@ -141,8 +141,8 @@ bool Image::initWithImageDataScaled(const uint8_t* data, size_t length, int maxW
             h = TJSCALED(h, scale);
             std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
             // A truncated stream still decodes with a warning; that is an error for us.
-            if (tjDecompress2(tj, data, static_cast<unsigned long>(length), pixels.data(), w, 0, h,
-                              TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
+            if (tjDecompress2(tj, data, static_cast<unsigned long>(length), pixels.data(), w, 0, h, TJPF_RGBA,
+                              TJFLAG_STOPONWARNING) != 0) {
                 lastError() = tjGetErrorStr2(tj);
                 ok = false;
             } else {
@@ -239,8 +239,8 @@ bool Image::encodeJpeg(std::vector<uint8_t>& out, int quality) const {
     unsigned long size = 0;
     // Alpha is dropped: for premultiplied pixels that is the picture over black, which is what
     // a viewer without alpha would show anyway.
-    const int rc = tjCompress2(tj, m_data.data(), m_width, 0, m_height, TJPF_RGBA, &jpeg, &size,
-                               TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
+    const int rc = tjCompress2(tj, m_data.data(), m_width, 0, m_height, TJPF_RGBA, &jpeg, &size, TJSAMP_420,
+                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
     if (rc == 0) out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
     tjDestroy(tj);

@@ -1,6 +1,7 @@
 #include "stage/os/user_default.h"
 
 #include <dirent.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
@@ -49,11 +48,14 @@ void removeLeftoverTemps(const std::string& path) {
     int removed = 0;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kTempSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() != prefix.size() + kTempSuffix || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
         if (::unlink((dir + "/" + name).c_str()) == 0) ++removed;
     }
     ::closedir(folder);
-    if (removed > 0) log("UserDefault: removed %d leftover file(s) of an interrupted save beside %s", removed, path.c_str());
+    if (removed > 0)
+        log("UserDefault: removed %d leftover file(s) of an interrupted save beside %s", removed,
+            path.c_str());
 }
 
 // Settings are a handful of flat values, a few hundred bytes. A file far larger, or nested
@@ -88,7 +90,8 @@ void load() {
 
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) log("UserDefault: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
+        if (errno != ENOENT)
+            log("UserDefault: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
         return;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -96,8 +99,8 @@ void load() {
         return;
     }
     if (st.st_size > kMaxFileBytes) {
-        log("UserDefault: %s is corrupt (%lld bytes, settings are far smaller); using defaults",
-            path.c_str(), static_cast<long long>(st.st_size));
+        log("UserDefault: %s is corrupt (%lld bytes, settings are far smaller); using defaults", path.c_str(),
+            static_cast<long long>(st.st_size));
         return;
     }
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +113,8 @@ void load() {
     bool tooDeep = false;
     nlohmann::json parsed = parseSettings(text.str(), tooDeep);
     if (tooDeep) {
-        log("UserDefault: %s is corrupt (nested deeper than %d levels); using defaults", path.c_str(), kMaxDepth);
+        log("UserDefault: %s is corrupt (nested deeper than %d levels); using defaults", path.c_str(),
+            kMaxDepth);
         return;
     }
     if (parsed.is_discarded() || !parsed.is_object()) {

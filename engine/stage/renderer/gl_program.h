@@ -22,8 +22,7 @@ class GLProgram : public Ref {
 public:
     // Compiles and links; on failure logs the compiler output with debugName and returns null.
     // The program is autoreleased, like every create.
-    static GLProgram* createWithSources(const std::string& vertexSource,
-                                        const std::string& fragmentSource,
+    static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
                                         const std::string& debugName);
     static const char* standardVertexShaderNoMVP();
     static const char* standardFragmentShader();

@@ -27,16 +27,14 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
 
 GLProgram* GLProgramCache::getStandardProgram() {
     if (GLProgram* program = getGLProgram(kPositionTextureColorNoMVP)) return program;
-    GLProgram* program = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
-                                                      GLProgram::standardFragmentShader(),
-                                                      kPositionTextureColorNoMVP);
+    GLProgram* program =
+        GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
+                                     GLProgram::standardFragmentShader(), kPositionTextureColorNoMVP);
     if (!program) return nullptr;
     addGLProgram(program, kPositionTextureColorNoMVP);
     return program;
 }
 
-void GLProgramCache::removeAll() {
-    m_programs.clear();
-}
+void GLProgramCache::removeAll() { m_programs.clear(); }
 
 }  // namespace stage

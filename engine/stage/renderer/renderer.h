@@ -76,7 +76,11 @@ public:
     // clipped to the viewport (or scissor) by its bounding box. Software GL pays per pixel, so
     // this divided by the frame's pixels is the frame's number of full-screen layers.
     double getPixelCount() const { return m_pixels; }
-    void resetCounters() { m_drawCalls = 0; m_quads = 0; m_pixels = 0; }
+    void resetCounters() {
+        m_drawCalls = 0;
+        m_quads = 0;
+        m_pixels = 0;
+    }
 
     // Sets the screen target (framebuffer 0, viewport and design projection) for this frame.
     void beginFrame(const Color4F& clearColor);

@@ -46,7 +46,8 @@ struct TextureCache::Preload {
 
     void decode(Job& job) {
         std::ifstream in(job.fullPath, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
         std::lock_guard<std::mutex> lock(mutex);
         job.decoded = decoded;
@@ -110,7 +111,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
         } catch (const std::system_error& e) {
             // Those that started take every job; with none, uploadPreloaded decodes a few per frame.
             static bool told = false;
-            if (!told) log("TextureCache: no decoding thread (%s); pictures are decoded on this thread", e.what());
+            if (!told)
+                log("TextureCache: no decoding thread (%s); pictures are decoded on this thread", e.what());
             told = true;
             break;
         }

@@ -47,9 +47,7 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-bool ActionInterval::isDone() const {
-    return !m_firstTick && m_elapsed + kTolerance >= m_duration;
-}
+bool ActionInterval::isDone() const { return !m_firstTick && m_elapsed + kTolerance >= m_duration; }
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

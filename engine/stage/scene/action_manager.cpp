@@ -4,9 +4,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "stage/scene/action.h"
 #include "stage/base/log.h"
 #include "stage/base/ref_ptr.h"
+#include "stage/scene/action.h"
 #include "stage/scene/node.h"
 
 namespace stage {
@@ -37,9 +37,9 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const Entry& e) { return e.removed; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
+            entries.end());
     }
 };
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "stage/scene/action.h"
 #include "stage/base/ref_ptr.h"
+#include "stage/scene/action.h"
 
 namespace stage {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "stage/scene/action.h"
 #include "stage/base/ref_ptr.h"
+#include "stage/scene/action.h"
 
 namespace stage {
 

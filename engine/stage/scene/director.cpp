@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "stage/scene/action_manager.h"
 #include "stage/base/log.h"
 #include "stage/base/ref.h"
-#include "stage/scene/event_dispatcher.h"
-#include "stage/renderer/view.h"
 #include "stage/renderer/renderer.h"
 #include "stage/renderer/texture_cache.h"
+#include "stage/renderer/view.h"
+#include "stage/scene/action_manager.h"
+#include "stage/scene/event_dispatcher.h"
 #include "stage/scene/scene.h"
 #include "stage/scene/scheduler.h"
 #include "stage/scene/sprite_frame.h"
@@ -226,8 +226,7 @@ void Director::drawScene() {
     // this one. Drawing it again would cost a tablet's battery the full frame.
     const uint64_t signature = m_renderer->getQueueSignature();
     const bool redrawAsked = m_view->takeRedrawRequest();
-    if (m_skipUnchangedFrames && m_haveLastFrame && !redrawAsked &&
-        signature == m_lastFrameSignature) {
+    if (m_skipUnchangedFrames && m_haveLastFrame && !redrawAsked && signature == m_lastFrameSignature) {
         m_renderer->clearQueue();
         ++m_skippedFrames;
         return;

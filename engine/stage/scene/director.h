@@ -82,7 +82,7 @@ public:
     void reset();
 
     // --- metrics, in design (world) units ---
-    Size getWinSize() const;      // the design resolution
+    Size getWinSize() const;  // the design resolution
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSizeInPixels() const;

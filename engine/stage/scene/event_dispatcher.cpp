@@ -6,8 +6,8 @@
 
 #include "stage/base/log.h"
 #include "stage/scene/event_listener.h"
-#include "stage/scene/touch.h"
 #include "stage/scene/node.h"
+#include "stage/scene/touch.h"
 
 namespace stage {
 
@@ -81,9 +81,10 @@ struct EventDispatcher::Impl {
                 numberInDrawOrder(runningScene, order, next);
             }
             // Only nodes of the running scene take part.
-            graph.erase(std::remove_if(graph.begin(), graph.end(),
-                                       [&](EventListener* l) { return !order.count(l->getSceneGraphNode()); }),
-                        graph.end());
+            graph.erase(
+                std::remove_if(graph.begin(), graph.end(),
+                               [&](EventListener* l) { return !order.count(l->getSceneGraphNode()); }),
+                graph.end());
             std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
                 return order.at(a->getSceneGraphNode()) > order.at(b->getSceneGraphNode());
             });
@@ -96,9 +97,10 @@ struct EventDispatcher::Impl {
     void dropClaims(TouchListener* listener) {
         for (auto& entry : touches) {
             auto& claimers = entry.second.claimers;
-            claimers.erase(std::remove_if(claimers.begin(), claimers.end(),
-                                          [&](const RefPtr<TouchListener>& c) { return c.get() == listener; }),
-                           claimers.end());
+            claimers.erase(
+                std::remove_if(claimers.begin(), claimers.end(),
+                               [&](const RefPtr<TouchListener>& c) { return c.get() == listener; }),
+                claimers.end());
         }
         listener->m_claimed.clear();
     }
@@ -256,10 +258,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
             if (t) touches.emplace_back(t->getId(), t->getLocation());
         }
         switch (te->getEventCode()) {
-        case EventTouch::EventCode::BEGAN: dispatchTouchesBegan(touches); break;
-        case EventTouch::EventCode::MOVED: dispatchTouchesMoved(touches); break;
-        case EventTouch::EventCode::ENDED: dispatchTouchesEnded(touches); break;
-        case EventTouch::EventCode::CANCELLED: dispatchTouchesCancelled(touches); break;
+        case EventTouch::EventCode::BEGAN:
+            dispatchTouchesBegan(touches);
+            break;
+        case EventTouch::EventCode::MOVED:
+            dispatchTouchesMoved(touches);
+            break;
+        case EventTouch::EventCode::ENDED:
+            dispatchTouchesEnded(touches);
+            break;
+        case EventTouch::EventCode::CANCELLED:
+            dispatchTouchesCancelled(touches);
+            break;
         }
         break;
     }
@@ -312,7 +322,8 @@ void EventDispatcher::dispatchTouchesBegan(const std::vector<std::pair<int, Vec2
     if (!m_enabled) return;
     for (const auto& [id, location] : touches) {
         // A finger that goes down again without having come up: the old touch is over.
-        if (m_impl->touches.count(id)) dispatchTouchesCancelled({{id, m_impl->touches[id].touch->getLocation()}});
+        if (m_impl->touches.count(id))
+            dispatchTouchesCancelled({{id, m_impl->touches[id].touch->getLocation()}});
 
         RefPtr<Touch> touch(new Touch());
         touch->release();  // the RefPtr holds the only reference
@@ -355,7 +366,8 @@ void EventDispatcher::dispatchTouchesMoved(const std::vector<std::pair<int, Vec2
         const auto claimers = it->second.claimers;
         for (const auto& tl : claimers) {
             // A listener removed by an earlier callback has dropped its claim.
-            if (std::find(tl->m_claimed.begin(), tl->m_claimed.end(), touch.get()) == tl->m_claimed.end()) continue;
+            if (std::find(tl->m_claimed.begin(), tl->m_claimed.end(), touch.get()) == tl->m_claimed.end())
+                continue;
             if (!Impl::canReceive(tl.get()) || !tl->onTouchMoved) continue;
             event.setCurrentTarget(tl->getSceneGraphNode());
             RefPtr<Node> keepNode(tl->getSceneGraphNode());
@@ -381,7 +393,8 @@ void EventDispatcher::dispatchTouchesCancelled(const std::vector<std::pair<int, 
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
-    for (const auto& entry : m_impl->touches) down.emplace_back(entry.first, entry.second.touch->getLocation());
+    for (const auto& entry : m_impl->touches)
+        down.emplace_back(entry.first, entry.second.touch->getLocation());
     dispatchTouchesCancelled(down);
 }
 

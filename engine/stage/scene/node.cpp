@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "stage/base/log.h"
+#include "stage/renderer/gl_program.h"
 #include "stage/scene/action.h"
 #include "stage/scene/action_manager.h"
-#include "stage/base/log.h"
-#include "stage/scene/event_dispatcher.h"
-#include "stage/scene/touch.h"
-#include "stage/renderer/gl_program.h"
 #include "stage/scene/director.h"
+#include "stage/scene/event_dispatcher.h"
 #include "stage/scene/scene.h"
 #include "stage/scene/scheduler.h"
+#include "stage/scene/touch.h"
 
 namespace stage {
 

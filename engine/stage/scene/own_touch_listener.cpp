@@ -2,9 +2,9 @@
 
 #include <functional>  // event_dispatcher.h uses std::function
 
+#include "stage/scene/director.h"
 #include "stage/scene/event_dispatcher.h"
 #include "stage/scene/event_listener.h"
-#include "stage/scene/director.h"
 #include "stage/scene/node.h"
 
 namespace stage {

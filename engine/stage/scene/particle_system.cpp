@@ -52,9 +52,16 @@ struct Particle {
 
 bool validBlendFactor(long v) {
     switch (v) {
-    case blend::ZERO: case blend::ONE: case blend::SRC_COLOR: case blend::ONE_MINUS_SRC_COLOR:
-    case blend::SRC_ALPHA: case blend::ONE_MINUS_SRC_ALPHA: case blend::DST_ALPHA:
-    case blend::ONE_MINUS_DST_ALPHA: case blend::DST_COLOR: case blend::ONE_MINUS_DST_COLOR:
+    case blend::ZERO:
+    case blend::ONE:
+    case blend::SRC_COLOR:
+    case blend::ONE_MINUS_SRC_COLOR:
+    case blend::SRC_ALPHA:
+    case blend::ONE_MINUS_SRC_ALPHA:
+    case blend::DST_ALPHA:
+    case blend::ONE_MINUS_DST_ALPHA:
+    case blend::DST_COLOR:
+    case blend::ONE_MINUS_DST_COLOR:
     case 0x0308:  // SRC_ALPHA_SATURATE
         return true;
     default:
@@ -116,8 +123,7 @@ public:
         const std::string text = it->second.text().as_string();
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v) ||
-            std::fabs(v) > 1e9) {
+        if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e9) {
             note(key);
             return false;
         }
@@ -164,9 +170,7 @@ void readColor(PlistReader& r, const char* prefix, Color4F& c) {
 
 ParticleSystem::ParticleSystem() : m_state(new State()) {}
 
-ParticleSystem::~ParticleSystem() {
-    delete m_state;
-}
+ParticleSystem::~ParticleSystem() { delete m_state; }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* system = new ParticleSystem();
@@ -295,7 +299,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
             texture = cache->addImage(besideFile);
         else
             texture = cache->addImage(c.textureFile);  // logs a missing picture once
-        m_state->texture = texture;  // null draws plain squares
+        m_state->texture = texture;                    // null draws plain squares
     }
     // The effect file places the emitter.
     setPosition(c.sourcePosition);
@@ -316,9 +320,7 @@ void ParticleSystem::stopSystem() {
     m_state->emitCounter = 0;
 }
 
-size_t ParticleSystem::getParticleCount() const {
-    return m_state->particles.size();
-}
+size_t ParticleSystem::getParticleCount() const { return m_state->particles.size(); }
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
@@ -348,10 +350,14 @@ void ParticleSystem::update(float dt) {
                 const float finish = std::clamp(end + endVar * s.random11(), 0.0f, 1.0f);
                 delta = p.life > 0 ? (finish - value) / p.life : 0;
             };
-            channel(c.startColor.r, c.startColorVar.r, c.endColor.r, c.endColorVar.r, p.color.r, p.deltaColor.r);
-            channel(c.startColor.g, c.startColorVar.g, c.endColor.g, c.endColorVar.g, p.color.g, p.deltaColor.g);
-            channel(c.startColor.b, c.startColorVar.b, c.endColor.b, c.endColorVar.b, p.color.b, p.deltaColor.b);
-            channel(c.startColor.a, c.startColorVar.a, c.endColor.a, c.endColorVar.a, p.color.a, p.deltaColor.a);
+            channel(c.startColor.r, c.startColorVar.r, c.endColor.r, c.endColorVar.r, p.color.r,
+                    p.deltaColor.r);
+            channel(c.startColor.g, c.startColorVar.g, c.endColor.g, c.endColorVar.g, p.color.g,
+                    p.deltaColor.g);
+            channel(c.startColor.b, c.startColorVar.b, c.endColor.b, c.endColorVar.b, p.color.b,
+                    p.deltaColor.b);
+            channel(c.startColor.a, c.startColorVar.a, c.endColor.a, c.endColorVar.a, p.color.a,
+                    p.deltaColor.a);
             p.size = std::max(0.0f, c.startSize + c.startSizeVar * s.random11());
             if (c.endSize != kSizeSameAsStart) {
                 const float end = std::max(0.0f, c.endSize + c.endSizeVar * s.random11());
@@ -372,7 +378,8 @@ void ParticleSystem::update(float dt) {
                 p.radius = start;
                 p.deltaRadius = p.life > 0 ? (end - start) / p.life : 0;
                 p.angle = angle;
-                p.degreesPerSecond = degreesToRadians(c.rotatePerSecond + c.rotatePerSecondVar * s.random11());
+                p.degreesPerSecond =
+                    degreesToRadians(c.rotatePerSecond + c.rotatePerSecondVar * s.random11());
                 p.pos = m_sourcePosition + Vec2(-std::cos(angle) * start, -std::sin(angle) * start);
             }
             s.particles.push_back(p);
@@ -422,11 +429,10 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& nodeToWorld
     for (const Particle& p : s.particles) {
         if (p.size <= 0) continue;
         const float a = std::clamp(p.color.a, 0.0f, 1.0f) * opacity;
-        uint8_t color[4] = {
-            uint8_t(std::lround(std::clamp(p.color.r, 0.0f, 1.0f) * a * 255)),
-            uint8_t(std::lround(std::clamp(p.color.g, 0.0f, 1.0f) * a * 255)),
-            uint8_t(std::lround(std::clamp(p.color.b, 0.0f, 1.0f) * a * 255)),
-            uint8_t(std::lround(a * 255))};
+        uint8_t color[4] = {uint8_t(std::lround(std::clamp(p.color.r, 0.0f, 1.0f) * a * 255)),
+                            uint8_t(std::lround(std::clamp(p.color.g, 0.0f, 1.0f) * a * 255)),
+                            uint8_t(std::lround(std::clamp(p.color.b, 0.0f, 1.0f) * a * 255)),
+                            uint8_t(std::lround(a * 255))};
         // The particle's own frame: centred on its position, turned clockwise by its spin.
         const float r = -degreesToRadians(p.rotation);
         AffineTransform local;

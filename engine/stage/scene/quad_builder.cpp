@@ -9,8 +9,8 @@ void premultipliedColor(const Color3B& color, uint8_t opacity, uint8_t out[4]) {
     out[3] = opacity;
 }
 
-void makeQuad(Quad& quad, const AffineTransform& m, const Rect& local, float u0, float v0, float u1,
-              float v1, const uint8_t color[4]) {
+void makeQuad(Quad& quad, const AffineTransform& m, const Rect& local, float u0, float v0, float u1, float v1,
+              const uint8_t color[4]) {
     const float x0 = local.getMinX(), x1 = local.getMaxX();
     const float y0 = local.getMinY(), y1 = local.getMaxY();
     auto set = [&](V3F_C4B_T2F& v, float x, float y, float u, float t) {

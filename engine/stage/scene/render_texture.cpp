@@ -58,22 +58,20 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     addChild(sprite);  // centred on this node's origin (the sprite's anchor is its middle)
 
     NotificationCenter* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, [this](Ref*) { saveForBackground(); }, kBackground);
-    nc->addObserver(this, [this](Ref*) { restoreFromBackground(); }, kForeground);
+    nc->addObserver(
+        this, [this](Ref*) { saveForBackground(); }, kBackground);
+    nc->addObserver(
+        this, [this](Ref*) { restoreFromBackground(); }, kForeground);
     return true;
 }
 
-RenderTexture::~RenderTexture() {
-    NotificationCenter::getInstance()->removeAllObservers(this);
-}
+RenderTexture::~RenderTexture() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
 unsigned int RenderTexture::getFramebuffer() const { return m_target ? m_target->getFramebuffer() : 0; }
 
 bool RenderTexture::hasDepthStencil() const { return m_target && m_target->hasDepthStencil(); }
 
-Texture2D* RenderTexture::getTexture() const {
-    return m_sprite ? m_sprite->getTexture() : nullptr;
-}
+Texture2D* RenderTexture::getTexture() const { return m_sprite ? m_sprite->getTexture() : nullptr; }
 
 void RenderTexture::drawNow(std::initializer_list<Node*> nodes) {
     Renderer* renderer = Director::getInstance()->getRenderer();
@@ -85,9 +83,7 @@ void RenderTexture::drawNow(std::initializer_list<Node*> nodes) {
     renderer->render();
 }
 
-void RenderTexture::begin() {
-    Director::getInstance()->getRenderer()->pushRenderTarget(m_target.get());
-}
+void RenderTexture::begin() { Director::getInstance()->getRenderer()->pushRenderTarget(m_target.get()); }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     Renderer* renderer = Director::getInstance()->getRenderer();
@@ -95,9 +91,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     renderer->addClear(Color4F(r, g, b, a));
 }
 
-void RenderTexture::end() {
-    Director::getInstance()->getRenderer()->popRenderTarget();
-}
+void RenderTexture::end() { Director::getInstance()->getRenderer()->popRenderTarget(); }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     beginWithClear(r, g, b, a);

@@ -27,8 +27,8 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& capInsets) 
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     Rect insets = capInsets;
     // No insets (or insets outside the picture) mean "the middle third stretches".
-    if (insets.size.width <= 0 || insets.size.height <= 0 || insets.getMaxX() > tw ||
-        insets.getMaxY() > th || insets.origin.x < 0 || insets.origin.y < 0)
+    if (insets.size.width <= 0 || insets.size.height <= 0 || insets.getMaxX() > tw || insets.getMaxY() > th ||
+        insets.origin.x < 0 || insets.origin.y < 0)
         insets = Rect(tw / 3, th / 3, tw / 3, th / 3);
     m_capInsets = insets;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -68,8 +68,7 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) 
             Quad quad;
             makeQuad(quad, nodeToWorld, Rect(x0, yBottom, x1 - x0, yTop - yBottom), tx[col] / tw,
                      ty[row] / th, tx[col + 1] / tw, ty[row + 1] / th, color);
-            renderer->addQuad(quad, m_texture.get(), m_glProgram.get(),
-                              BlendFunc::ALPHA_PREMULTIPLIED);
+            renderer->addQuad(quad, m_texture.get(), m_glProgram.get(), BlendFunc::ALPHA_PREMULTIPLIED);
         }
     }
 }

@@ -65,9 +65,9 @@ struct Scheduler::Impl {
         timers.erase(std::remove_if(timers.begin(), timers.end(),
                                     [](const std::unique_ptr<Timer>& t) { return t->removed; }),
                      timers.end());
-        updates.erase(std::remove_if(updates.begin(), updates.end(),
-                                     [](const UpdateEntry& e) { return e.removed; }),
-                      updates.end());
+        updates.erase(
+            std::remove_if(updates.begin(), updates.end(), [](const UpdateEntry& e) { return e.removed; }),
+            updates.end());
         for (const UpdateEntry& e : pendingUpdates) {
             if (!e.removed) insertUpdate(e);
         }

@@ -24,8 +24,8 @@ public:
     ~Scheduler();
 
     // repeat = number of extra firings after the first (0 = fire once).
-    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
     void schedule(const Callback& callback, void* target, float interval, bool paused,
                   const std::string& key) {
         schedule(callback, target, interval, kRepeatForever, 0, paused, key);

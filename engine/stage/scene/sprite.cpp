@@ -66,9 +66,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-bool Sprite::init() {
-    return initWithTexture(nullptr, Rect::ZERO);
-}
+bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO); }
 
 bool Sprite::initWithFile(const std::string& file) {
     // The cache logs the one line that names a missing or broken picture.
@@ -129,13 +127,9 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == m_texture.get() && frame->getRect().equals(m_rect);
 }
 
-void Sprite::setFlippedX(bool flipped) {
-    m_flippedX = flipped;
-}
+void Sprite::setFlippedX(bool flipped) { m_flippedX = flipped; }
 
-void Sprite::setFlippedY(bool flipped) {
-    m_flippedY = flipped;
-}
+void Sprite::setFlippedY(bool flipped) { m_flippedY = flipped; }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;

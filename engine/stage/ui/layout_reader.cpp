@@ -70,17 +70,17 @@ int jsonDepth(const std::string& text, int limit) {
     return deepest;
 }
 
-const std::set<std::string> kCommonKeys = {
-    "type",  "name",    "tag",     "position", "positionPercent", "anchor",
-    "size",  "sizePercent", "scale", "rotation", "z",             "visible",
-    "touchEnabled", "enabled", "opacity", "color", "margin",       "children"};
-const std::set<std::string> kPanelKeys = {"backgroundColor", "backgroundOpacity",
-                                          "backgroundImage", "capInsets", "clipping"};
-const std::set<std::string> kButtonKeys = {"normal", "pressed",  "disabled",     "title",
+const std::set<std::string> kCommonKeys = {"type",   "name",    "tag",          "position", "positionPercent",
+                                           "anchor", "size",    "sizePercent",  "scale",    "rotation",
+                                           "z",      "visible", "touchEnabled", "enabled",  "opacity",
+                                           "color",  "margin",  "children"};
+const std::set<std::string> kPanelKeys = {"backgroundColor", "backgroundOpacity", "backgroundImage",
+                                          "capInsets", "clipping"};
+const std::set<std::string> kButtonKeys = {"normal", "pressed",  "disabled",   "title",
                                            "font",   "fontSize", "titleColor", "pressedAction"};
 const std::set<std::string> kCheckBoxKeys = {"background", "cross", "selected"};
 const std::set<std::string> kImageKeys = {"file", "scale9", "capInsets"};
-const std::set<std::string> kTextKeys = {"text",   "font",   "fontSize", "textColor",
+const std::set<std::string> kTextKeys = {"text",     "font",   "fontSize", "textColor",
                                          "areaSize", "hAlign", "vAlign"};
 const std::set<std::string> kListKeys = {"direction", "itemsMargin"};
 
@@ -129,8 +129,8 @@ public:
         if (found) {
             w = found->make();
         } else {
-            log("LayoutReader: %s: widget '%s': unknown type '%s', kept as a plain Widget",
-                m_file.c_str(), path.c_str(), kind.c_str());
+            log("LayoutReader: %s: widget '%s': unknown type '%s', kept as a plain Widget", m_file.c_str(),
+                path.c_str(), kind.c_str());
             w = Widget::create();
         }
         if (!w) fail("widget '" + path + "' could not be made");
@@ -164,16 +164,14 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) { throw BadLayout{what}; }
 
-    std::string where(const char* key) const {
-        return "widget '" + m_path + "': \"" + key + "\"";
-    }
+    std::string where(const char* key) const { return "widget '" + m_path + "': \"" + key + "\""; }
 
     void reportUnknownKeys(const json& j, const std::set<std::string>& own, bool isList) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
             if (kCommonKeys.count(k) || own.count(k) || (isList && kPanelKeys.count(k))) continue;
-            log("LayoutReader: %s: widget '%s': unknown key '%s' ignored", m_file.c_str(),
-                m_path.c_str(), k.c_str());
+            log("LayoutReader: %s: widget '%s': unknown key '%s' ignored", m_file.c_str(), m_path.c_str(),
+                k.c_str());
         }
     }
 
@@ -281,8 +279,7 @@ private:
             const bool byte = e.is_number_integer() &&
                               (e.is_number_unsigned() ? e.get<uint64_t>() <= 255
                                                       : e.get<int64_t>() >= 0 && e.get<int64_t>() <= 255);
-            if (!byte)
-                fail(where(key) + " must be " + shape + " with values 0..255");
+            if (!byte) fail(where(key) + " must be " + shape + " with values 0..255");
             out[i] = static_cast<uint8_t>(e.get<int>());
         }
         return true;
@@ -300,8 +297,8 @@ private:
         std::string file;
         if (!getString(j, key, file) || file.empty()) return "";
         if (!FileUtils::getInstance()->isFileExist(file)) {
-            log("LayoutReader: %s: widget '%s': missing picture '%s'", m_file.c_str(),
-                m_path.c_str(), file.c_str());
+            log("LayoutReader: %s: widget '%s': missing picture '%s'", m_file.c_str(), m_path.c_str(),
+                file.c_str());
             return "";
         }
         return file;
@@ -380,16 +377,24 @@ private:
         if (getSize(j, "areaSize", area)) t->setTextAreaSize(area);
         std::string align;
         if (getString(j, "hAlign", align)) {
-            if (align == "left") t->setTextHorizontalAlignment(0);
-            else if (align == "center") t->setTextHorizontalAlignment(1);
-            else if (align == "right") t->setTextHorizontalAlignment(2);
-            else fail(where("hAlign") + " must be \"left\", \"center\" or \"right\"");
+            if (align == "left")
+                t->setTextHorizontalAlignment(0);
+            else if (align == "center")
+                t->setTextHorizontalAlignment(1);
+            else if (align == "right")
+                t->setTextHorizontalAlignment(2);
+            else
+                fail(where("hAlign") + " must be \"left\", \"center\" or \"right\"");
         }
         if (getString(j, "vAlign", align)) {
-            if (align == "top") t->setTextVerticalAlignment(0);
-            else if (align == "center") t->setTextVerticalAlignment(1);
-            else if (align == "bottom") t->setTextVerticalAlignment(2);
-            else fail(where("vAlign") + " must be \"top\", \"center\" or \"bottom\"");
+            if (align == "top")
+                t->setTextVerticalAlignment(0);
+            else if (align == "center")
+                t->setTextVerticalAlignment(1);
+            else if (align == "bottom")
+                t->setTextVerticalAlignment(2);
+            else
+                fail(where("vAlign") + " must be \"top\", \"center\" or \"bottom\"");
         }
         std::string text, font;
         if (getString(j, "text", text)) t->setString(text);

@@ -2,8 +2,8 @@
 
 #include "stage/base/log.h"
 #include "stage/scene/event_listener.h"
-#include "stage/scene/touch.h"
 #include "stage/scene/sprite.h"
+#include "stage/scene/touch.h"
 
 namespace stage {
 
@@ -37,9 +37,7 @@ bool Menu::init() {
     return true;
 }
 
-void Menu::addChild(Node* child, int localZOrder, int tag) {
-    Layer::addChild(child, localZOrder, tag);
-}
+void Menu::addChild(Node* child, int localZOrder, int tag) { Layer::addChild(child, localZOrder, tag); }
 
 void Menu::removeOwnListener() {
     // A touch tracked through the own listener would never end now.
@@ -148,8 +146,7 @@ Rect MenuItem::rect() const { return getBoundingBox(); }
 
 // --- MenuItemSprite ------------------------------------------------------------------------
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
-                                       const Callback& cb) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& cb) {
     if (!normal) {
         log("MenuItemSprite: no normal image");
         return nullptr;
@@ -300,8 +297,7 @@ void MenuItemToggle::setSelectedIndex(unsigned int index) {
 
 void MenuItemToggle::activate() {
     if (!m_enabled) return;
-    if (!m_items.empty())
-        setSelectedIndex((m_index + 1) % static_cast<unsigned int>(m_items.size()));
+    if (!m_items.empty()) setSelectedIndex((m_index + 1) % static_cast<unsigned int>(m_items.size()));
     MenuItem::activate();
 }
 

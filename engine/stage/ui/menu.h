@@ -73,8 +73,7 @@ class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, const Callback& cb);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const Callback& cb) {
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const Callback& cb) {
         return create(normal, selected, "", cb);
     }
 

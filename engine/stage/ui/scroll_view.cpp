@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/renderer/renderer.h"
 #include "stage/scene/event_listener.h"
 #include "stage/scene/touch.h"
-#include "stage/renderer/renderer.h"
 
 namespace stage {
 
@@ -17,9 +17,9 @@ constexpr float kAnimatedDuration = 0.15f;  // setContentOffset(..., true)
 constexpr float kSpeedWindow = 0.1f;        // the release speed is measured over this much
 constexpr float kMinCoastSpeed = 60;        // points per second; slower releases do not coast
 constexpr float kMaxCoastSpeed = 6000;
-constexpr float kStopSpeed = 20;            // a coast ends below this speed
-constexpr float kFriction = 0.95f;          // speed kept per 1/60 s inside the range
-constexpr float kOutsideFriction = 0.6f;    // and outside it, so an overshoot stays short
+constexpr float kStopSpeed = 20;          // a coast ends below this speed
+constexpr float kFriction = 0.95f;        // speed kept per 1/60 s inside the range
+constexpr float kOutsideFriction = 0.6f;  // and outside it, so an overshoot stays short
 constexpr float kTimeTolerance = 1e-4f;
 
 }  // namespace
@@ -94,9 +94,7 @@ Vec2 ScrollView::clampOffset(const Vec2& o) const {
     return Vec2(std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y));
 }
 
-Vec2 ScrollView::getContentOffset() const {
-    return m_container ? m_container->getPosition() : Vec2::ZERO;
-}
+Vec2 ScrollView::getContentOffset() const { return m_container ? m_container->getPosition() : Vec2::ZERO; }
 
 Rect ScrollView::viewRectInWorld() const { return getNodeToWorldTransform().applyToRect(m_viewSize); }
 
@@ -229,8 +227,7 @@ void ScrollView::removeOwnListener() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || !m_touchEnabled || m_touch || !m_container || !isVisibleInTree())
-        return false;
+    if (!touch || !m_touchEnabled || m_touch || !m_container || !isVisibleInTree()) return false;
     Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(local)) return false;
     stopInertia();

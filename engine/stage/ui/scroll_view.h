@@ -114,9 +114,9 @@ private:
     void tick(float dt);
     void stepAnimation(float dt);
 
-    float m_clock = 0;             // seconds of the view's own timer, for the release speed
+    float m_clock = 0;              // seconds of the view's own timer, for the release speed
     std::vector<Sample> m_samples;  // recent touch points of the drag
-    Vec2 m_velocity;               // coasting speed, points per second
+    Vec2 m_velocity;                // coasting speed, points per second
     bool m_animating = false;
     Vec2 m_animFrom, m_animTo;
     float m_animDuration = 0, m_animElapsed = 0;

@@ -142,14 +142,12 @@ void Widget::addChild(Node* child, int localZOrder) {
 
 void Widget::addChild(Node* child, int localZOrder, int tag) {
     Node::addChild(child, localZOrder, tag);
-    if (auto* w = dynamic_cast<Widget*>(child); w && w->getParent() == this)
-        w->applyLayoutFromParent();
+    if (auto* w = dynamic_cast<Widget*>(child); w && w->getParent() == this) w->applyLayoutFromParent();
 }
 
 void Widget::addChild(Node* child, int localZOrder, const std::string& name) {
     Node::addChild(child, localZOrder, name);
-    if (auto* w = dynamic_cast<Widget*>(child); w && w->getParent() == this)
-        w->applyLayoutFromParent();
+    if (auto* w = dynamic_cast<Widget*>(child); w && w->getParent() == this) w->applyLayoutFromParent();
 }
 
 // --- hit tests -------------------------------------------------------------------------------
@@ -159,9 +157,7 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return Rect(0, 0, m_contentSize.width, m_contentSize.height).containsPoint(local);
 }
 
-bool Widget::isAncestorsVisible() const {
-    return !getParent() || getParent()->isVisibleInTree();
-}
+bool Widget::isAncestorsVisible() const { return !getParent() || getParent()->isVisibleInTree(); }
 
 bool Widget::isClippedOut(const Vec2& worldPoint) const {
     for (const Node* p = getParent(); p; p = p->getParent()) {
@@ -192,8 +188,7 @@ void Widget::dispatch(TouchEventType type) {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || !m_touchEnabled || !m_enabled || m_tracking || !isVisible() ||
-        !isAncestorsVisible())
+    if (!touch || !m_touchEnabled || !m_enabled || m_tracking || !isVisible() || !isAncestorsVisible())
         return false;
     if (!isTouchOn(touch->getLocation())) return false;
     m_tracking = true;

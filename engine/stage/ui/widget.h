@@ -151,8 +151,7 @@ public:
     static Button* create(const std::string& normal = "", const std::string& pressed = "",
                           const std::string& disabled = "");
     bool init() override;
-    void loadTextures(const std::string& normal, const std::string& pressed,
-                      const std::string& disabled);
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
     void setTitleFontName(const std::string& font);
@@ -220,8 +219,7 @@ protected:
 
 class Text : public Widget {
 public:
-    static Text* create(const std::string& text = "", const std::string& font = "",
-                        float size = 24);
+    static Text* create(const std::string& text = "", const std::string& font = "", float size = 24);
     bool init() override;
     void setString(const std::string& text);
     std::string getString() const;
@@ -292,7 +290,7 @@ protected:
     void setScrollPosition(float p);
     void startAutoScroll(float target, float time, bool attenuated);
     Direction m_direction = Direction::VERTICAL;
-    std::vector<Widget*> m_items;  // children of the inner container
+    std::vector<Widget*> m_items;             // children of the inner container
     std::vector<RefPtr<Widget>> m_heldItems;  // keeps m_items valid even if one is removed elsewhere
     Node* m_inner = nullptr;
     float m_itemsMargin = 0;

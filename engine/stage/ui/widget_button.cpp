@@ -1,9 +1,9 @@
 // Button and CheckBox: picture widgets that take touches by default.
-#include "stage/scene/actions.h"
 #include "stage/base/log.h"
-#include "stage/scene/touch.h"
+#include "stage/scene/actions.h"
 #include "stage/scene/label.h"
 #include "stage/scene/sprite.h"
+#include "stage/scene/touch.h"
 #include "stage/ui/widget.h"
 
 namespace stage {
@@ -20,8 +20,7 @@ Sprite* pictureOrNull(const std::string& file) { return file.empty() ? nullptr :
 
 // --- Button ----------------------------------------------------------------------------------
 
-Button* Button::create(const std::string& normal, const std::string& pressed,
-                       const std::string& disabled) {
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     auto* b = new Button();
     if (!b->init()) {
         delete b;

@@ -96,8 +96,7 @@ void Text::rebuildLabel() {
         syncSize();
         return;
     }
-    m_label = Label::createWithTTF(m_text, m_font, m_fontSize, m_area,
-                                   static_cast<TextHAlignment>(m_hAlign),
+    m_label = Label::createWithTTF(m_text, m_font, m_fontSize, m_area, static_cast<TextHAlignment>(m_hAlign),
                                    static_cast<TextVAlignment>(m_vAlign));
     if (m_label) {
         m_label->setTextColor(m_textColor);
@@ -148,15 +147,13 @@ void Text::setTextAreaSize(const Size& size) {
 void Text::setTextHorizontalAlignment(int h) {
     m_hAlign = h < 0 ? 0 : h > 2 ? 2 : h;
     if (m_label)
-        m_label->setAlignment(static_cast<TextHAlignment>(m_hAlign),
-                              static_cast<TextVAlignment>(m_vAlign));
+        m_label->setAlignment(static_cast<TextHAlignment>(m_hAlign), static_cast<TextVAlignment>(m_vAlign));
 }
 
 void Text::setTextVerticalAlignment(int v) {
     m_vAlign = v < 0 ? 0 : v > 2 ? 2 : v;
     if (m_label)
-        m_label->setAlignment(static_cast<TextHAlignment>(m_hAlign),
-                              static_cast<TextVAlignment>(m_vAlign));
+        m_label->setAlignment(static_cast<TextHAlignment>(m_hAlign), static_cast<TextVAlignment>(m_vAlign));
 }
 
 }  // namespace ui

@@ -75,8 +75,7 @@ void Layout::syncBackgroundColor() {
         return;
     }
     if (!m_bgColorLayer) {
-        LayerColor* layer = LayerColor::create(Color4B(m_bgColor.r, m_bgColor.g, m_bgColor.b,
-                                                       m_bgOpacity),
+        LayerColor* layer = LayerColor::create(Color4B(m_bgColor.r, m_bgColor.g, m_bgColor.b, m_bgOpacity),
                                                m_contentSize.width, m_contentSize.height);
         if (!layer) return;
         Node::addChild(layer, kColorZ);

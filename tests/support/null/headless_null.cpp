@@ -31,9 +31,7 @@ private:
     stage::Size m_frame;
 };
 
-std::vector<std::pair<int, stage::Vec2>> at(float x, float y, int id) {
-    return {{id, stage::Vec2(x, y)}};
-}
+std::vector<std::pair<int, stage::Vec2>> at(float x, float y, int id) { return {{id, stage::Vec2(x, y)}}; }
 
 }  // namespace
 

@@ -13,10 +13,26 @@ using midi::Song;
 using midi::Track;
 
 // GM programs (0-based) and drum notes used below.
-enum Program { kCelesta = 8, kGlock = 9, kMusicBox = 10, kVibes = 11, kMarimba = 12, kXylophone = 13,
-               kPizzicato = 45, kHarp = 46, kKalimba = 108 };
-enum Drum { kSideStick = 37, kClap = 39, kClosedHat = 42, kClaves = 75, kHighWood = 76, kLowWood = 77,
-            kOpenTriangle = 81 };
+enum Program {
+    kCelesta = 8,
+    kGlock = 9,
+    kMusicBox = 10,
+    kVibes = 11,
+    kMarimba = 12,
+    kXylophone = 13,
+    kPizzicato = 45,
+    kHarp = 46,
+    kKalimba = 108
+};
+enum Drum {
+    kSideStick = 37,
+    kClap = 39,
+    kClosedHat = 42,
+    kClaves = 75,
+    kHighWood = 76,
+    kLowWood = 77,
+    kOpenTriangle = 81
+};
 
 // A song of one instrument; `tail` beats of silence at the end let the last notes ring out.
 Song effect(double bpm, double length) {
@@ -177,10 +193,23 @@ pieces::Piece gateFill() {  // gate_fill: about 3 s of shimmer climbing while a 
 namespace pieces {
 
 std::vector<Piece> effects() {
-    return {tap(), play(), previous(), next(), slide(true), slide(false), reset(),
+    return {tap(),
+            play(),
+            previous(),
+            next(),
+            slide(true),
+            slide(false),
+            reset(),
             pop("ui/select_filtericon1.mp3", kPizzicato, {"C6", "G6"}),
             pop("ui/select_filtericon2.mp3", kKalimba, {"E6", "A6"}),
-            bling(), tick(), gears(), stars(), camera(), bgChange(), decoRemove(), gateFill()};
+            bling(),
+            tick(),
+            gears(),
+            stars(),
+            camera(),
+            bgChange(),
+            decoRemove(),
+            gateFill()};
 }
 
 std::vector<Voice> voices() {

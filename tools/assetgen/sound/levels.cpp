@@ -19,10 +19,14 @@ Group groupOf(const std::string& p) {
 
 const char* nameOf(Group g) {
     switch (g) {
-        case Group::Music: return "music";
-        case Group::Effect: return "effect";
-        case Group::Voice: return "voice";
-        default: return "unknown";
+    case Group::Music:
+        return "music";
+    case Group::Effect:
+        return "effect";
+    case Group::Voice:
+        return "voice";
+    default:
+        return "unknown";
     }
 }
 
@@ -69,7 +73,8 @@ bool measure(const Pcm& pcm, Figures& out, std::string& error) {
     for (size_t at = 0; at < frames; at += block) {
         size_t n = std::min(block, frames - at);
         double m;
-        if (ebur128_add_frames_float(st.get(), pcm.samples.data() + at * pcm.channels, n) != EBUR128_SUCCESS ||
+        if (ebur128_add_frames_float(st.get(), pcm.samples.data() + at * pcm.channels, n) !=
+                EBUR128_SUCCESS ||
             ebur128_loudness_momentary(st.get(), &m) != EBUR128_SUCCESS) {
             error = "libebur128 failed";
             return false;
@@ -83,7 +88,8 @@ bool measure(const Pcm& pcm, Figures& out, std::string& error) {
     }
     for (int c = 0; c < pcm.channels; ++c) {
         double p;
-        if (ebur128_true_peak(st.get(), static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) peak = std::max(peak, p);
+        if (ebur128_true_peak(st.get(), static_cast<unsigned>(c), &p) == EBUR128_SUCCESS)
+            peak = std::max(peak, p);
     }
     out.integrated = integrated;  // libebur128 gives -HUGE_VAL for silence
     out.momentaryMax = momentary;
@@ -96,7 +102,8 @@ std::string judge(Group g, const Figures& f) {
     if (g == Group::Unknown) return "not under bg/, ui/ or update_v11/, so it has no level to keep";
     double target = targetOf(g), figure = ruleFigure(g, f);
     std::string what = std::string(nameOf(g)) + " " + ruleFigureName(g, f) + " " + fixed(figure) + " LUFS";
-    if (!std::isfinite(figure)) return what + ": silent (the " + nameOf(g) + " level is " + fixed(target) + " LUFS)";
+    if (!std::isfinite(figure))
+        return what + ": silent (the " + nameOf(g) + " level is " + fixed(target) + " LUFS)";
     if (std::fabs(figure - target) > kLoudnessTolerance)
         return what + ", outside " + fixed(target) + " +- " + fixed(kLoudnessTolerance) + " LU";
     if (f.truePeak > kTruePeakCeiling)
@@ -107,10 +114,11 @@ std::string judge(Group g, const Figures& f) {
 bool decodeMp3(const std::string& path, Pcm& out, std::string& error) {
     static const bool ready = mpg123_init() == MPG123_OK;  // needed by libmpg123 before 1.27; harmless after
     int rc = MPG123_OK;
-    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &rc), [](mpg123_handle* m) {
-        mpg123_close(m);
-        mpg123_delete(m);
-    });
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &rc),
+                                                               [](mpg123_handle* m) {
+                                                                   mpg123_close(m);
+                                                                   mpg123_delete(m);
+                                                               });
     if (!ready || !h) {
         error = "libmpg123 cannot start";
         return false;
@@ -124,7 +132,8 @@ bool decodeMp3(const std::string& path, Pcm& out, std::string& error) {
     }
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_getformat(h.get(), &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_FLOAT_32) {
+    if (mpg123_getformat(h.get(), &rate, &channels, &encoding) != MPG123_OK ||
+        encoding != MPG123_ENC_FLOAT_32) {
         error = "not an MP3 file it can decode";
         return false;
     }

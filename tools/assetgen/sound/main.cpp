@@ -25,10 +25,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--out") out = value();
-        else if (a == "--soundfont") soundFont = value();
-        else if (a == "--jobs") threads = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--midi-only") midiOnly = true;
+        if (a == "--out")
+            out = value();
+        else if (a == "--soundfont")
+            soundFont = value();
+        else if (a == "--jobs")
+            threads = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--midi-only")
+            midiOnly = true;
         else {
             std::fprintf(stderr, "usage: soundgen --out DIR [--jobs N] [--soundfont FILE] [--midi-only]\n");
             return 2;
@@ -61,12 +65,16 @@ int main(int argc, char** argv) {
                             }});
             continue;
         }
-        jobs.push_back({p.path, [&tools, p, mp3](std::string& err) { return render::song(tools, p.song, p.loop, p.path, mp3, err); }});
+        jobs.push_back({p.path, [&tools, p, mp3](std::string& err) {
+                            return render::song(tools, p.song, p.loop, p.path, mp3, err);
+                        }});
     }
     if (!midiOnly)
         for (const auto& v : pieces::voices()) {
             std::string mp3 = out + "/" + v.path;
-            jobs.push_back({v.path, [&tools, v, mp3](std::string& err) { return render::voice(tools, v.text, v.path, mp3, err); }});
+            jobs.push_back({v.path, [&tools, v, mp3](std::string& err) {
+                                return render::voice(tools, v.text, v.path, mp3, err);
+                            }});
         }
 
     std::atomic<size_t> next{0};

@@ -61,7 +61,9 @@ std::vector<uint8_t> trackBytes(std::vector<Event> events, uint32_t endTick) {
     return chunk("MTrk", body);
 }
 
-uint32_t ticks(double beats) { return static_cast<uint32_t>(std::lround(std::max(0.0, beats) * kTicksPerBeat)); }
+uint32_t ticks(double beats) {
+    return static_cast<uint32_t>(std::lround(std::max(0.0, beats) * kTicksPerBeat));
+}
 
 }  // namespace
 
@@ -70,20 +72,24 @@ std::vector<uint8_t> Song::bytes() const {
     header.insert(header.end(), {0x00, 0x01});
     header.push_back(0);
     header.push_back(static_cast<uint8_t>(tracks.size() + 1));
-    header.insert(header.end(), {static_cast<uint8_t>(kTicksPerBeat >> 8), static_cast<uint8_t>(kTicksPerBeat & 0xff)});
+    header.insert(header.end(),
+                  {static_cast<uint8_t>(kTicksPerBeat >> 8), static_cast<uint8_t>(kTicksPerBeat & 0xff)});
     std::vector<uint8_t> out = chunk("MThd", header);
     uint32_t end = ticks(lengthBeats);
 
     uint32_t usPerBeat = static_cast<uint32_t>(60000000.0 / bpm);
-    std::vector<Event> tempo = {{0, 0, {0xff, 0x51, 0x03, static_cast<uint8_t>(usPerBeat >> 16),
-                                        static_cast<uint8_t>(usPerBeat >> 8), static_cast<uint8_t>(usPerBeat)}}};
+    std::vector<Event> tempo = {{0,
+                                 0,
+                                 {0xff, 0x51, 0x03, static_cast<uint8_t>(usPerBeat >> 16),
+                                  static_cast<uint8_t>(usPerBeat >> 8), static_cast<uint8_t>(usPerBeat)}}};
     auto t0 = trackBytes(tempo, end);
     out.insert(out.end(), t0.begin(), t0.end());
 
     for (const auto& t : tracks) {
         uint8_t ch = static_cast<uint8_t>(t.channel & 0x0f);
         std::vector<Event> ev;
-        if (t.channel != kDrumChannel) ev.push_back({0, 0, {static_cast<uint8_t>(0xc0 | ch), static_cast<uint8_t>(t.program)}});
+        if (t.channel != kDrumChannel)
+            ev.push_back({0, 0, {static_cast<uint8_t>(0xc0 | ch), static_cast<uint8_t>(t.program)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xb0 | ch), 7, static_cast<uint8_t>(t.volume)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xb0 | ch), 10, static_cast<uint8_t>(t.pan)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xb0 | ch), 91, static_cast<uint8_t>(t.reverb)}});
@@ -91,8 +97,10 @@ std::vector<uint8_t> Song::bytes() const {
             if (n.pitch < 0 || n.pitch > 127) continue;
             uint32_t on = ticks(n.start), off = std::max(on + 1, ticks(n.start + n.length));
             off = std::min(off, std::max(end, on + 1));
-            ev.push_back({on, 2, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(n.pitch),
-                                  static_cast<uint8_t>(std::clamp(n.velocity, 1, 127))}});
+            ev.push_back({on,
+                          2,
+                          {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(n.pitch),
+                           static_cast<uint8_t>(std::clamp(n.velocity, 1, 127))}});
             ev.push_back({off, 1, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(n.pitch), 0}});
         }
         auto tb = trackBytes(ev, end);

@@ -13,8 +13,8 @@ constexpr int kTicksPerBeat = 480;
 constexpr int kDrumChannel = 9;
 
 struct Note {
-    double start;  // beats
-    double length; // beats
+    double start;   // beats
+    double length;  // beats
     int pitch;
     int velocity;
 };
@@ -34,7 +34,7 @@ struct Track {
 
 struct Song {
     double bpm = 120;
-    double lengthBeats = 0;  // the file ends here (a tail after the last note is kept)
+    double lengthBeats = 0;    // the file ends here (a tail after the last note is kept)
     std::deque<Track> tracks;  // a deque, so references from track() stay valid
 
     Track& track(int channel, int program, int volume = 100, int pan = 64, int reverb = 40);

@@ -18,12 +18,18 @@ std::vector<int> chord(const std::string& name) {
     int root = midi::pitchOf(name.substr(0, i) + "3");
     std::string q = name.substr(i);
     std::vector<int> iv;
-    if (q == "maj7") iv = {0, 4, 7, 11};
-    else if (q == "m7") iv = {0, 3, 7, 10};
-    else if (q == "7") iv = {0, 4, 7, 10};
-    else if (q == "6") iv = {0, 4, 7, 9};
-    else if (q == "m") iv = {0, 3, 7};
-    else iv = {0, 4, 7};
+    if (q == "maj7")
+        iv = {0, 4, 7, 11};
+    else if (q == "m7")
+        iv = {0, 3, 7, 10};
+    else if (q == "7")
+        iv = {0, 4, 7, 10};
+    else if (q == "6")
+        iv = {0, 4, 7, 9};
+    else if (q == "m")
+        iv = {0, 3, 7};
+    else
+        iv = {0, 4, 7};
     std::vector<int> out;
     for (int k : iv) out.push_back(root + k);
     return out;
@@ -67,19 +73,23 @@ pieces::Piece pianoBar() {
     Song s;
     s.bpm = 100;
     s.lengthBeats = 64;
-    Track& mel = s.track(0, 0, 110, 70, 50);   // acoustic grand
-    Track& comp = s.track(1, 4, 70, 50, 50);   // electric piano, soft chords
-    Track& bass = s.track(2, 32, 100, 64, 20); // acoustic bass
+    Track& mel = s.track(0, 0, 110, 70, 50);    // acoustic grand
+    Track& comp = s.track(1, 4, 70, 50, 50);    // electric piano, soft chords
+    Track& bass = s.track(2, 32, 100, 64, 20);  // acoustic bass
     Track& drums = s.track(midi::kDrumChannel, 0, 70, 64, 30);
-    const char* tune[16] = {
-        "E5/1 G5/0.5 A5/0.5 G5/1 E5/1", "C5/1 E5/0.5 G5/0.5 A5/2",   "F5/1 A5/0.5 C6/0.5 B5/1 A5/1",
-        "G5/3 r/1",                     "E5/1 G5/0.5 A5/0.5 G5/1 E5/1", "C6/1 B5/0.5 A5/0.5 G5/2",
-        "F5/1 E5/0.5 D5/0.5 G5/1 B4/1", "C5/3 r/1",                   "A5/1 C6/0.5 A5/0.5 G5/1 F5/1",
-        "G5/1 B5/0.5 G5/0.5 E5/2",      "F5/1 A5/0.5 F5/0.5 D5/1 F5/1", "G5/2 A5/0.5 B5/0.5 D6/1",
-        "E6/1 D6/0.5 C6/0.5 C#6/1 A5/1", "D6/1 C6/0.5 A5/0.5 B5/1 G5/1", "E5/1 G5/0.5 C6/0.5 B5/1 G5/1",
-        "D5/2 F5/1 B4/1"};
+    const char* tune[16] = {"E5/1 G5/0.5 A5/0.5 G5/1 E5/1",  "C5/1 E5/0.5 G5/0.5 A5/2",
+                            "F5/1 A5/0.5 C6/0.5 B5/1 A5/1",  "G5/3 r/1",
+                            "E5/1 G5/0.5 A5/0.5 G5/1 E5/1",  "C6/1 B5/0.5 A5/0.5 G5/2",
+                            "F5/1 E5/0.5 D5/0.5 G5/1 B4/1",  "C5/3 r/1",
+                            "A5/1 C6/0.5 A5/0.5 G5/1 F5/1",  "G5/1 B5/0.5 G5/0.5 E5/2",
+                            "F5/1 A5/0.5 F5/0.5 D5/1 F5/1",  "G5/2 A5/0.5 B5/0.5 D6/1",
+                            "E6/1 D6/0.5 C6/0.5 C#6/1 A5/1", "D6/1 C6/0.5 A5/0.5 B5/1 G5/1",
+                            "E5/1 G5/0.5 C6/0.5 B5/1 G5/1",  "D5/2 F5/1 B4/1"};
     for (int b = 0; b < 16; ++b) line(mel, b * 4, tune[b], 88 + (b % 4 == 0 ? 8 : 0));
-    auto prog = changes("Cmaj7 | Am7 | Dm7 | G7 | Cmaj7 | Am7 | Dm7 G7 | C6 | Fmaj7 | Em7 | Dm7 | G7 | Em7 A7 | Dm7 G7 | Cmaj7 | G7", 4);
+    auto prog = changes(
+        "Cmaj7 | Am7 | Dm7 | G7 | Cmaj7 | Am7 | Dm7 G7 | C6 | Fmaj7 | Em7 | Dm7 | G7 | Em7 A7 | Dm7 G7 | "
+        "Cmaj7 | G7",
+        4);
     for (const auto& c : prog) {
         auto v = voiced(chord(c.name), 53);
         for (double hit : {0.0, 1.5}) {
@@ -98,7 +108,7 @@ pieces::Piece pianoBar() {
     for (int beat = 0; beat < 64; ++beat) {
         drums.add(beat, 0.2, 51, beat % 2 ? 46 : 58);  // ride
         drums.add(beat + 0.66, 0.1, 51, 34);
-        if (beat % 2) drums.add(beat, 0.2, 37, 46);    // side stick
+        if (beat % 2) drums.add(beat, 0.2, 37, 46);  // side stick
         if (beat % 4 == 0) drums.add(beat, 0.2, 36, 60);
     }
     return {"bg/piano-bar.mp3", s, true};
@@ -108,20 +118,27 @@ pieces::Piece theSwitch() {
     Song s;
     s.bpm = 124;
     s.lengthBeats = 64;
-    Track& mel = s.track(0, 71, 105, 72, 45);   // clarinet
-    Track& pizz = s.track(1, 45, 92, 48, 45);   // pizzicato strings
-    Track& bass = s.track(2, 70, 96, 60, 30);   // bassoon
-    Track& bells = s.track(3, 9, 70, 90, 60);   // glockenspiel answers
+    Track& mel = s.track(0, 71, 105, 72, 45);  // clarinet
+    Track& pizz = s.track(1, 45, 92, 48, 45);  // pizzicato strings
+    Track& bass = s.track(2, 70, 96, 60, 30);  // bassoon
+    Track& bells = s.track(3, 9, 70, 90, 60);  // glockenspiel answers
     Track& drums = s.track(midi::kDrumChannel, 0, 75, 64, 30);
-    const char* tune[16] = {
-        "C5/0.5 F5/0.5 A5/0.5 F5/0.5 C6/1 A5/1",   "Bb5/0.5 G5/0.5 E5/0.5 G5/0.5 C5/2",
-        "A4/0.5 C5/0.5 F5/0.5 A5/0.5 G5/0.5 F5/0.5 E5/0.5 F5/0.5", "G5/1 E5/1 C5/2",
-        "D5/0.5 F5/0.5 Bb5/0.5 F5/0.5 D6/1 Bb5/1", "C6/0.5 A5/0.5 F5/0.5 A5/0.5 C6/2",
-        "B5/0.5 G5/0.5 D5/0.5 G5/0.5 F5/1 D5/1",   "E5/1 G5/1 Bb5/1 r/1",
-        "C6/1 A5/0.5 F5/0.5 C6/1 A5/1",            "Bb5/1 G5/0.5 E5/0.5 C5/2",
-        "D5/0.5 F5/0.5 A5/0.5 D6/0.5 C6/1 A5/1",   "C6/0.5 E6/0.5 C6/0.5 A5/0.5 E5/2",
-        "D6/1 Bb5/1 F5/1 D6/1",                    "C6/1 A5/1 F5/1 A5/1",
-        "G5/0.5 A5/0.5 Bb5/0.5 C6/0.5 E6/1 G5/1",  "F5/3 r/1"};
+    const char* tune[16] = {"C5/0.5 F5/0.5 A5/0.5 F5/0.5 C6/1 A5/1",
+                            "Bb5/0.5 G5/0.5 E5/0.5 G5/0.5 C5/2",
+                            "A4/0.5 C5/0.5 F5/0.5 A5/0.5 G5/0.5 F5/0.5 E5/0.5 F5/0.5",
+                            "G5/1 E5/1 C5/2",
+                            "D5/0.5 F5/0.5 Bb5/0.5 F5/0.5 D6/1 Bb5/1",
+                            "C6/0.5 A5/0.5 F5/0.5 A5/0.5 C6/2",
+                            "B5/0.5 G5/0.5 D5/0.5 G5/0.5 F5/1 D5/1",
+                            "E5/1 G5/1 Bb5/1 r/1",
+                            "C6/1 A5/0.5 F5/0.5 C6/1 A5/1",
+                            "Bb5/1 G5/0.5 E5/0.5 C5/2",
+                            "D5/0.5 F5/0.5 A5/0.5 D6/0.5 C6/1 A5/1",
+                            "C6/0.5 E6/0.5 C6/0.5 A5/0.5 E5/2",
+                            "D6/1 Bb5/1 F5/1 D6/1",
+                            "C6/1 A5/1 F5/1 A5/1",
+                            "G5/0.5 A5/0.5 Bb5/0.5 C6/0.5 E6/1 G5/1",
+                            "F5/3 r/1"};
     for (int b = 0; b < 16; ++b) line(mel, b * 4, tune[b], 92, 0.7);  // a little detached
     // Bell answers in the bars where the tune rests.
     for (int b : {3, 7, 11, 15}) line(bells, b * 4 + 2, "C7/0.5 A6/0.5 F6/1", 64);
@@ -147,19 +164,27 @@ pieces::Piece smiles() {
     Song s;
     s.bpm = 112;
     s.lengthBeats = 64;
-    Track& mel = s.track(0, 12, 112, 64, 50);   // marimba
-    Track& glock = s.track(1, 9, 62, 84, 60);   // glockenspiel, an octave up
-    Track& pad = s.track(2, 48, 64, 44, 70);    // strings
-    Track& bass = s.track(3, 33, 92, 64, 25);   // finger bass
+    Track& mel = s.track(0, 12, 112, 64, 50);  // marimba
+    Track& glock = s.track(1, 9, 62, 84, 60);  // glockenspiel, an octave up
+    Track& pad = s.track(2, 48, 64, 44, 70);   // strings
+    Track& bass = s.track(3, 33, 92, 64, 25);  // finger bass
     Track& drums = s.track(midi::kDrumChannel, 0, 70, 64, 30);
-    const char* tune[16] = {
-        "F#5/1 A5/1 D6/1.5 A5/0.5", "C#6/1 B5/0.5 A5/0.5 E5/2", "F#5/1 B5/1 D6/1.5 C#6/0.5",
-        "B5/1 A5/0.5 G5/0.5 D5/2",  "F#5/1 A5/1 D6/1 F#6/1",    "E6/1.5 D6/0.5 C#6/1 A5/1",
-        "B5/1 G5/1 C#6/1 E6/1",     "D6/3 r/1",
-        "B5/0.5 D6/0.5 B5/0.5 G5/0.5 D5/1 G5/1", "C#6/0.5 E6/0.5 C#6/0.5 A5/0.5 E5/1 A5/1",
-        "A5/0.5 C#6/0.5 A5/0.5 F#5/0.5 C#5/1 F#5/1", "D6/1 C#6/1 B5/2",
-        "G5/1 B5/1 D6/1 B5/1",      "A5/1 C#6/1 E6/1 C#6/1",    "G6/1 F#6/0.5 E6/0.5 C#6/1 A5/1",
-        "D6/2 A5/1 r/1"};
+    const char* tune[16] = {"F#5/1 A5/1 D6/1.5 A5/0.5",
+                            "C#6/1 B5/0.5 A5/0.5 E5/2",
+                            "F#5/1 B5/1 D6/1.5 C#6/0.5",
+                            "B5/1 A5/0.5 G5/0.5 D5/2",
+                            "F#5/1 A5/1 D6/1 F#6/1",
+                            "E6/1.5 D6/0.5 C#6/1 A5/1",
+                            "B5/1 G5/1 C#6/1 E6/1",
+                            "D6/3 r/1",
+                            "B5/0.5 D6/0.5 B5/0.5 G5/0.5 D5/1 G5/1",
+                            "C#6/0.5 E6/0.5 C#6/0.5 A5/0.5 E5/1 A5/1",
+                            "A5/0.5 C#6/0.5 A5/0.5 F#5/0.5 C#5/1 F#5/1",
+                            "D6/1 C#6/1 B5/2",
+                            "G5/1 B5/1 D6/1 B5/1",
+                            "A5/1 C#6/1 E6/1 C#6/1",
+                            "G6/1 F#6/0.5 E6/0.5 C#6/1 A5/1",
+                            "D6/2 A5/1 r/1"};
     for (int b = 0; b < 16; ++b) {
         line(mel, b * 4, tune[b], 96, 0.85);
         if (b >= 8) {
@@ -190,7 +215,7 @@ pieces::Piece smiles() {
         }
     }
     for (int beat = 0; beat < 64; ++beat) {
-        drums.add(beat, 0.1, 70, 40);          // maracas
+        drums.add(beat, 0.1, 70, 40);  // maracas
         drums.add(beat + 0.5, 0.1, 70, 56);
         if (beat % 2) drums.add(beat, 0.1, 39, 52);  // claps on 2 and 4
         if (beat % 4 == 0) drums.add(beat, 0.2, 36, 64);

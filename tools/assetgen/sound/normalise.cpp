@@ -53,7 +53,8 @@ void limit(levels::Pcm& pcm, float ceiling) {
         size_t a = f >= L ? f - L : 0, b = std::min(frames, f + L + 1);
         double smooth = (sum[b] - sum[a]) / double(b - a);
         gain = std::min(smooth, gain + (1.0 - gain) * recover);
-        for (int c = 0; c < ch; ++c) pcm.samples[f * ch + c] = static_cast<float>(pcm.samples[f * ch + c] * gain);
+        for (int c = 0; c < ch; ++c)
+            pcm.samples[f * ch + c] = static_cast<float>(pcm.samples[f * ch + c] * gain);
     }
 }
 
@@ -79,7 +80,8 @@ bool apply(levels::Group g, const Aim& aim, levels::Pcm& pcm, levels::Figures& r
         // Under the limiter a dB more gain gives less than a dB more loudness: step by the slope
         // seen so far (a secant step), never by less than a fifth of it.
         double slope = 1;
-        if (round > 0 && gainDb != lastGain) slope = std::clamp((figure - lastFigure) / (gainDb - lastGain), 0.2, 1.0);
+        if (round > 0 && gainDb != lastGain)
+            slope = std::clamp((figure - lastFigure) / (gainDb - lastGain), 0.2, 1.0);
         lastGain = gainDb;
         lastFigure = figure;
         gainDb += miss / slope;

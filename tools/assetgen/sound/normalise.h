@@ -10,8 +10,8 @@
 namespace normalise {
 
 struct Aim {
-    double loudness;   // LUFS of the group's rule figure
-    double truePeak;   // dBTP ceiling, below levels::kTruePeakCeiling to leave room for the encoder
+    double loudness;  // LUFS of the group's rule figure
+    double truePeak;  // dBTP ceiling, below levels::kTruePeakCeiling to leave room for the encoder
 };
 
 // The aim for a group before encoding.

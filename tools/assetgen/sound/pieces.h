@@ -9,7 +9,7 @@
 namespace pieces {
 
 struct Piece {
-    std::string path;   // under audio/, e.g. "bg/piano-bar.mp3"
+    std::string path;  // under audio/, e.g. "bg/piano-bar.mp3"
     midi::Song song;
     bool loop = false;  // music: the reverb tail is folded back onto the start so it loops cleanly
 };

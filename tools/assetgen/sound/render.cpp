@@ -64,7 +64,8 @@ std::string scratch(const Tools& tools, const std::string& mp3, const char* ext)
     return tools.workDir + "/" + base + ext;
 }
 
-bool encode(const std::string& wavPath, const std::string& mp3, int kbps, const std::string& log, std::string& error) {
+bool encode(const std::string& wavPath, const std::string& mp3, int kbps, const std::string& log,
+            std::string& error) {
     fs::create_directories(fs::path(mp3).parent_path());
     std::string part = mp3 + ".part";
     if (run({"lame", "--silent", "--noreplaygain", "-b", std::to_string(kbps), wavPath, part}, log) != 0) {
@@ -111,7 +112,8 @@ bool finish(const wav::Audio& rendered, const std::string& audioPath, const std:
         }
         if (!encode(wavPath, mp3, kbps, log, error)) return false;
         levels::Pcm decoded;
-        if (!levels::decodeMp3(mp3, decoded, error) || !levels::measure(decoded, encoded, error)) return false;
+        if (!levels::decodeMp3(mp3, decoded, error) || !levels::measure(decoded, encoded, error))
+            return false;
         double miss = levels::targetOf(group) - levels::ruleFigure(group, encoded);
         double over = encoded.truePeak - (levels::kTruePeakCeiling - kPeakMargin);
         if (std::fabs(miss) <= kLoudnessMargin && over <= 0) return true;
@@ -134,8 +136,8 @@ bool audible(const wav::Audio& a, const std::string& name, std::string& error) {
 
 }  // namespace
 
-bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& audioPath, const std::string& mp3,
-          std::string& error) {
+bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& audioPath,
+          const std::string& mp3, std::string& error) {
     std::string mid = scratch(tools, mp3, ".mid"), wavPath = scratch(tools, mp3, ".wav"),
                 log = scratch(tools, mp3, ".log");
     if (!s.write(mid)) {
@@ -143,8 +145,8 @@ bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string&
         return false;
     }
     // -n: no MIDI input, -i: no shell, -F: render the file as fast as possible.
-    if (run({"fluidsynth", "-n", "-i", "-q", "-g", "0.4", "-r", "44100", "-F", wavPath,
-             tools.soundFont, mid}, log) != 0) {
+    if (run({"fluidsynth", "-n", "-i", "-q", "-g", "0.4", "-r", "44100", "-F", wavPath, tools.soundFont, mid},
+            log) != 0) {
         error = "fluidsynth failed: " + slurp(log);
         return false;
     }

@@ -25,8 +25,8 @@ int run(const std::vector<std::string>& argv, const std::string& log);
 // `loop`: the file is cut to the song's length and the ringing tail is mixed back onto the start,
 // so played in a loop it never stops short. Otherwise trailing silence is trimmed.
 // `audioPath` is the sound's name under audio/ ("ui/reset.mp3"); its folder picks its level.
-bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& audioPath, const std::string& mp3,
-          std::string& error);
+bool song(const Tools& tools, const midi::Song& s, bool loop, const std::string& audioPath,
+          const std::string& mp3, std::string& error);
 bool voice(const Tools& tools, const std::string& text, const std::string& audioPath, const std::string& mp3,
            std::string& error);
 

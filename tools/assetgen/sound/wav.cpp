@@ -10,8 +10,13 @@ namespace wav {
 namespace {
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void put32(std::vector<uint8_t>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back((v >> (8 * i)) & 0xff); }
-void put16(std::vector<uint8_t>& o, uint16_t v) { o.push_back(v & 0xff); o.push_back(v >> 8); }
+void put32(std::vector<uint8_t>& o, uint32_t v) {
+    for (int i = 0; i < 4; ++i) o.push_back((v >> (8 * i)) & 0xff);
+}
+void put16(std::vector<uint8_t>& o, uint16_t v) {
+    o.push_back(v & 0xff);
+    o.push_back(v >> 8);
+}
 }  // namespace
 
 bool read(const std::string& path, Audio& out) {
@@ -21,7 +26,8 @@ bool read(const std::string& path, Audio& out) {
     uint8_t buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) d.insert(d.end(), buf, buf + n);
     std::fclose(f);
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4)) return false;
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4))
+        return false;
     bool haveFormat = false;
     for (size_t at = 12; at + 8 <= d.size();) {
         uint32_t size = le32(&d[at + 4]);
@@ -34,7 +40,8 @@ bool read(const std::string& path, Audio& out) {
             haveFormat = true;
         } else if (!std::memcmp(&d[at], "data", 4) && haveFormat) {
             out.samples.resize(avail / 2);
-            for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = static_cast<int16_t>(le16(body + 2 * i));
+            for (size_t i = 0; i < out.samples.size(); ++i)
+                out.samples[i] = static_cast<int16_t>(le16(body + 2 * i));
             return out.channels > 0;
         }
         at += 8 + size + (size & 1);
@@ -81,7 +88,8 @@ void endAt(Audio& a, double seconds, double fadeSeconds) {
     fade = std::min(fade, end);
     for (size_t f = end - fade; f < end; ++f) {
         double k = double(end - f) / fade;
-        for (int c = 0; c < a.channels; ++c) a.samples[f * a.channels + c] = static_cast<int16_t>(a.samples[f * a.channels + c] * k);
+        for (int c = 0; c < a.channels; ++c)
+            a.samples[f * a.channels + c] = static_cast<int16_t>(a.samples[f * a.channels + c] * k);
     }
 }
 

@@ -1,7 +1,7 @@
 // The SDL side of the view: window and GL ES context creation, the event pump, presenting and
 // reading back frames. Design-resolution maths and input conversion live in gl_view.cpp.
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include <malloc.h>
 #endif
 
-#include "stage/base/log.h"
-#include "stage/scene/notification_center.h"
 #include "stage/app/application.h"
 #include "stage/app/gl_view.h"
+#include "stage/base/log.h"
 #include "stage/os/image.h"
 #include "stage/os/library_pin.h"
+#include "stage/scene/notification_center.h"
 
 namespace stage {
 
@@ -51,10 +51,14 @@ int touchIdForFinger(SDL_FingerID finger, bool create) {
     if (it != ids.end()) return it->second;
     if (!create) return -1;
     int id = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const auto& entry : ids) {
-            if (entry.second == id) { taken = true; ++id; break; }
+            if (entry.second == id) {
+                taken = true;
+                ++id;
+                break;
+            }
         }
     }
     ids[finger] = id;
@@ -184,8 +188,8 @@ bool GLView::initWindow(const std::string& title, int width, int height, bool he
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    flags |= headless ? SDL_WINDOW_HIDDEN
-                      : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |=
+        headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // In a page the canvas is sized and scaled by the page, in pixels already.
     if (kInBrowser) flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
@@ -265,9 +269,9 @@ void GLView::setWindowIcon(const Image& picture) {
     SDL_Window* window = static_cast<SDL_Window*>(m_window);
     if (!window || m_headless || picture.getWidth() <= 0 || picture.getHeight() <= 0) return;
     // The picture's bytes are R, G, B, A in memory, whatever the machine's byte order.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(picture.getData()), picture.getWidth(), picture.getHeight(), 32,
-        picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.getData()),
+                                                              picture.getWidth(), picture.getHeight(), 32,
+                                                              picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log("GLView: cannot make the window icon: %s", SDL_GetError());
         return;
@@ -409,8 +413,8 @@ void GLView::setKeepLastFrame(bool keep) {
 Image* GLView::captureFrame() {
     if (m_keepLastFrame && m_lastFrame) {
         Image* copy = new Image();
-        copy->initWithRawData(m_lastFrame->getData(), m_lastFrame->getWidth(),
-                              m_lastFrame->getHeight(), true);
+        copy->initWithRawData(m_lastFrame->getData(), m_lastFrame->getWidth(), m_lastFrame->getHeight(),
+                              true);
         return copy;
     }
     return readBackBuffer();

@@ -14,7 +14,8 @@ namespace {
 
 // The shape of alsa-lib's snd_lib_error_handler_t; the library is looked up at run time, as SDL
 // does, so the engine needs no ALSA headers and runs without ALSA.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
 using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
 
 void toDebugLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {

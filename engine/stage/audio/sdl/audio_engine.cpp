@@ -22,9 +22,7 @@ constexpr int kChannels = 32;
 enum class Device { NOT_TRIED, OPEN, UNAVAILABLE };
 enum class MusicState { STOPPED, PLAYING, PAUSED };
 
-int toMixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -42,7 +40,7 @@ struct AudioEngine::Impl {
     Device device = Device::NOT_TRIED;
     MusicState musicState = MusicState::STOPPED;
     Mix_Music* music = nullptr;
-    std::string musicPath;  // full path of `music`
+    std::string musicPath;                               // full path of `music`
     std::unordered_map<std::string, Mix_Chunk*> chunks;  // by full path
     std::unordered_map<unsigned int, Play> plays;
     std::vector<unsigned int> channelOwner = std::vector<unsigned int>(kChannels, 0);
@@ -93,8 +91,8 @@ struct AudioEngine::Impl {
     // Logs the first failure for a name only: a screen that plays a missing click on every tap
     // must not flood the log.
     void reportOnce(const std::string& name, const char* what, const char* detail) {
-        if (failed.insert(name).second) log("AudioEngine: %s %s%s%s", what, name.c_str(),
-                                            detail[0] ? ": " : "", detail);
+        if (failed.insert(name).second)
+            log("AudioEngine: %s %s%s%s", what, name.c_str(), detail[0] ? ": " : "", detail);
     }
 
     // The full path of a sound, or "" (reported) when it cannot be found.
@@ -248,8 +246,8 @@ void AudioEngine::setEffectsVolume(float volume) {
             Mix_Volume(p.second.channel, toMixVolume(m_effectsVolume * p.second.gain));
 }
 
-unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/,
-                                     float pan, float gain) {
+unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                     float gain) {
     // SDL_mixer has no resampling per channel, so pitch is accepted and ignored.
     if (m_observer) m_observer(file, false);
     Impl& d = *m_impl;

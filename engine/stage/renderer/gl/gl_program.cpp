@@ -43,15 +43,14 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& debugN
     std::string info(size_t(std::max(length, 1)), '\0');
     glGetShaderInfoLog(shader, GLsizei(info.size()), nullptr, &info[0]);
     info.resize(std::strlen(info.c_str()));
-    log("GLProgram: %s shader of '%s' does not compile: %s",
-        kind == GL_VERTEX_SHADER ? "vertex" : "fragment", debugName.c_str(), oneLine(info).c_str());
+    log("GLProgram: %s shader of '%s' does not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
+        debugName.c_str(), oneLine(info).c_str());
     glDeleteShader(shader);
     return 0;
 }
 
 bool isFloatType(GLenum type) {
-    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
-           type == GL_FLOAT_VEC4;
+    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
 }
 
 }  // namespace
@@ -89,8 +88,7 @@ struct GLProgram::State {
     }
 };
 
-GLProgram* GLProgram::createWithSources(const std::string& vertexSource,
-                                        const std::string& fragmentSource,
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
                                         const std::string& debugName) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, debugName);
     if (!vs) return nullptr;
@@ -132,8 +130,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource,
     for (GLint index = 0; index < count; ++index) {
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program, GLuint(index), GLsizei(nameBuffer.size()), nullptr, &size,
-                           &type, nameBuffer.data());
+        glGetActiveUniform(program, GLuint(index), GLsizei(nameBuffer.size()), nullptr, &size, &type,
+                           nameBuffer.data());
         std::string name(nameBuffer.data());
         const size_t bracket = name.find('[');
         if (bracket != std::string::npos) name.resize(bracket);  // arrays by their base name
@@ -216,14 +214,11 @@ uint64_t GLProgram::getDrawVersion() const {
     return version;
 }
 
-void GLProgram::use() {
-    glUseProgram(m_program);
-}
+void GLProgram::use() { glUseProgram(m_program); }
 
 void GLProgram::setProjection(const float* mat4) {
     if (!m_state || m_state->projectionLocation < 0 || !mat4) return;
-    if (m_state->projectionSent && std::memcmp(m_state->projection, mat4, sizeof(float) * 16) == 0)
-        return;
+    if (m_state->projectionSent && std::memcmp(m_state->projection, mat4, sizeof(float) * 16) == 0) return;
     std::memcpy(m_state->projection, mat4, sizeof(float) * 16);
     m_state->projectionSent = true;
     glUniformMatrix4fv(m_state->projectionLocation, 1, GL_FALSE, mat4);
@@ -235,10 +230,18 @@ void GLProgram::applyUniforms() {
         u->dirty = false;
         if (u->location < 0) continue;
         switch (u->type) {
-        case GL_FLOAT: glUniform1f(u->location, u->f[0]); break;
-        case GL_FLOAT_VEC2: glUniform2f(u->location, u->f[0], u->f[1]); break;
-        case GL_FLOAT_VEC3: glUniform3f(u->location, u->f[0], u->f[1], u->f[2]); break;
-        case GL_FLOAT_VEC4: glUniform4f(u->location, u->f[0], u->f[1], u->f[2], u->f[3]); break;
+        case GL_FLOAT:
+            glUniform1f(u->location, u->f[0]);
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2f(u->location, u->f[0], u->f[1]);
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3f(u->location, u->f[0], u->f[1], u->f[2]);
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4f(u->location, u->f[0], u->f[1], u->f[2], u->f[3]);
+            break;
         default:
             if (!isFloatType(u->type)) glUniform1i(u->location, u->i);
             break;

@@ -75,9 +75,7 @@ RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
     return target;
 }
 
-size_t RenderTarget::getLiveBytes() {
-    return liveBytes;
-}
+size_t RenderTarget::getLiveBytes() { return liveBytes; }
 
 RenderTarget::~RenderTarget() {
     liveBytes -= m_bytes;

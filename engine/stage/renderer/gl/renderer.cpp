@@ -50,9 +50,7 @@ void main() {
 }
 )";
 
-bool isOpaqueWhite(const V3F_C4B_T2F& v) {
-    return (v.r & v.g & v.b & v.a) == 255;
-}
+bool isOpaqueWhite(const V3F_C4B_T2F& v) { return (v.r & v.g & v.b & v.a) == 255; }
 
 // Blend functions that draw a fully opaque source as the source itself.
 bool drawsOpaqueSourceOver(const BlendFunc& b) {
@@ -85,7 +83,16 @@ struct Target {
 
 // ClearWindow clears the whole window, bars and frame, whatever the clips: it runs first in a
 // frame whose frame does not fill the window.
-enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor, ClearWindow };
+enum class Kind : uint8_t {
+    Quads,
+    Custom,
+    PushTarget,
+    PopTarget,
+    Clear,
+    PushScissor,
+    PopScissor,
+    ClearWindow
+};
 
 struct Command {
     Kind kind;
@@ -190,8 +197,8 @@ struct Renderer::Impl {
         c.color = view->getBarColor();
         c.rect = frame;
         q.commands.push_back(c);
-        screen.scissors.push_back(ScissorBox{int(frame.origin.x), int(frame.origin.y),
-                                             int(frame.size.width), int(frame.size.height)});
+        screen.scissors.push_back(ScissorBox{int(frame.origin.x), int(frame.origin.y), int(frame.size.width),
+                                             int(frame.size.height)});
     }
 
     void clearWindow(const Color4F& color) {
@@ -214,8 +221,12 @@ struct Renderer::Impl {
                 // Vertex order tl, bl, tr, br: two triangles sharing the bl-tr diagonal.
                 const uint16_t v = uint16_t(q * 4);
                 uint16_t* i = &indices[q * 6];
-                i[0] = v; i[1] = uint16_t(v + 1); i[2] = uint16_t(v + 2);
-                i[3] = uint16_t(v + 3); i[4] = uint16_t(v + 2); i[5] = uint16_t(v + 1);
+                i[0] = v;
+                i[1] = uint16_t(v + 1);
+                i[2] = uint16_t(v + 2);
+                i[3] = uint16_t(v + 3);
+                i[4] = uint16_t(v + 2);
+                i[5] = uint16_t(v + 1);
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
@@ -230,8 +241,8 @@ struct Renderer::Impl {
         if (!standard) standard = GLProgramCache::getInstance()->getStandardProgram();
         if (!untintedTried) {
             untintedTried = true;
-            untinted = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(),
-                                                    kUntintedFragment, "untinted sprites");
+            untinted = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(), kUntintedFragment,
+                                                    "untinted sprites");
         }
     }
 
@@ -414,8 +425,9 @@ struct Renderer::Impl {
                              std::fabs(q.br.x - q.tr.x) * std::fabs(sx) < eps &&
                              std::fabs(q.tr.y - q.tl.y) * std::fabs(sy) < eps &&
                              std::fabs(q.br.y - q.bl.y) * std::fabs(sy) < eps;
-        return aligned && std::min(left, right) <= float(t.vx) && std::max(left, right) >= float(t.vx + t.vw) &&
-               std::min(top, bottom) <= float(t.vy) && std::max(top, bottom) >= float(t.vy + t.vh);
+        return aligned && std::min(left, right) <= float(t.vx) &&
+               std::max(left, right) >= float(t.vx + t.vw) && std::min(top, bottom) <= float(t.vy) &&
+               std::max(top, bottom) >= float(t.vy + t.vh);
     }
 
     // Commands [begin, end) of the target current at the start of the queue that cannot show:
@@ -438,15 +450,26 @@ struct Renderer::Impl {
         for (size_t i = 0; i < q.commands.size(); ++i) {
             const Command& c = q.commands[i];
             switch (c.kind) {
-            case Kind::PushTarget: ++depth; break;
+            case Kind::PushTarget:
+                ++depth;
+                break;
             case Kind::PopTarget:
                 if (--depth < 0) return hidden;  // leaves the base target: stop looking
                 break;
-            case Kind::PushScissor: if (depth == 0) ++scissors; break;
-            case Kind::PopScissor: if (depth == 0) --scissors; break;
-            case Kind::Custom: afterBarrier = i + 1; break;
-            case Kind::ClearWindow: afterBarrier = i + 1; break;  // the bars must be cleared
-            case Kind::Clear: break;
+            case Kind::PushScissor:
+                if (depth == 0) ++scissors;
+                break;
+            case Kind::PopScissor:
+                if (depth == 0) --scissors;
+                break;
+            case Kind::Custom:
+                afterBarrier = i + 1;
+                break;
+            case Kind::ClearWindow:
+                afterBarrier = i + 1;
+                break;  // the bars must be cleared
+            case Kind::Clear:
+                break;
             case Kind::Quads:
                 if (depth != 0 || scissors != baseScissors || !c.opaque || c.program) break;
                 for (uint32_t k = 0; k < c.count; ++k) {
@@ -515,9 +538,7 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer() : m_impl(new Impl) {
-    ortho(m_impl->screen.projection, 0, 1, 0, 1);
-}
+Renderer::Renderer() : m_impl(new Impl) { ortho(m_impl->screen.projection, 0, 1, 0, 1); }
 
 void Renderer::setView(View* view) {
     m_impl->view = view;
@@ -529,11 +550,10 @@ Renderer::~Renderer() {
     delete m_impl;
 }
 
-void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
-                       const BlendFunc& blend) {
+void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
     Queue& q = m_impl->queue;
-    const bool untinted = isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) &&
-                          isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
+    const bool untinted =
+        isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) && isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
     const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
                         drawsOpaqueSourceOver(blend) && (!texture || texture->isOpaque());
     if (!q.commands.empty()) {
@@ -719,9 +739,7 @@ void Renderer::clearQueue() {
     m_impl->queuedTargets.clear();
 }
 
-bool Renderer::isQueueEmpty() const {
-    return m_impl->queue.empty();
-}
+bool Renderer::isQueueEmpty() const { return m_impl->queue.empty(); }
 
 namespace {
 
@@ -733,7 +751,9 @@ struct Hasher {
         for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     }
     template <typename T>
-    void value(const T& v) { bytes(&v, sizeof v); }
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
 };
 
 }  // namespace
@@ -788,16 +808,13 @@ uint64_t Renderer::getQueueSignature() const {
     return hash.h;
 }
 
-const float* Renderer::getCurrentProjection() const {
-    return m_impl->current().projection;
-}
+const float* Renderer::getCurrentProjection() const { return m_impl->current().projection; }
 
 void Renderer::beginFrame(const Color4F& clearColor) {
     m_impl->computeScreenTarget();
     // A frame starts on the screen; canvases left pushed by a broken begin/end are dropped.
     if (!m_impl->targets.empty()) {
-        log("Renderer: %zu render targets were still pushed at the start of a frame",
-            m_impl->targets.size());
+        log("Renderer: %zu render targets were still pushed at the start of a frame", m_impl->targets.size());
         m_impl->targets.clear();
     }
     m_impl->screen.scissors.clear();

@@ -35,9 +35,7 @@ Texture2D::~Texture2D() {
     }
 }
 
-void Texture2D::markContentChanged() {
-    m_contentVersion = nextChangeStamp();
-}
+void Texture2D::markContentChanged() { m_contentVersion = nextChangeStamp(); }
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
@@ -74,8 +72,7 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgbaPremultiplied);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaPremultiplied);
     // Pictures are rarely powers of two; GL ES 2 only samples those with edge clamping and
     // without mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -86,22 +83,18 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     return true;
 }
 
-bool Texture2D::initEmpty(int width, int height) {
-    return initWithData(nullptr, width, height);
-}
+bool Texture2D::initEmpty(int width, int height) { return initWithData(nullptr, width, height); }
 
-bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width,
-                               int height) {
-    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x + width > m_width || y + height > m_height)
+bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width, int height) {
+    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width ||
+        y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
     markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgbaPremultiplied);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaPremultiplied);
     return true;
 }
 

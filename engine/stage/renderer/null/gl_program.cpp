@@ -46,8 +46,8 @@ void declare(const std::string& source, std::unordered_map<std::string, int>& ou
 
 }  // namespace
 
-GLProgram* GLProgram::createWithSources(const std::string& vertexSource,
-                                        const std::string& fragmentSource, const std::string&) {
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
+                                        const std::string&) {
     static unsigned int nextName = 0;
     GLProgram* program = new GLProgram();
     program->m_program = ++nextName;

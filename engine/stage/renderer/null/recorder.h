@@ -19,8 +19,8 @@ namespace null_backend {
 struct Command {
     enum class Kind { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor };
     Kind kind = Kind::Quads;
-    const Texture2D* texture = nullptr;  // Quads: null means the flat-colour white texture
-    const GLProgram* program = nullptr;  // Quads: null means the standard program
+    const Texture2D* texture = nullptr;    // Quads: null means the flat-colour white texture
+    const GLProgram* program = nullptr;    // Quads: null means the standard program
     const RenderTarget* target = nullptr;  // PushTarget
     BlendFunc blend{1, 0};
     unsigned int quads = 0;

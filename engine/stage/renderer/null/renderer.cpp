@@ -44,8 +44,7 @@ Renderer::~Renderer() { delete m_impl; }
 void Renderer::addQuad(const Quad&, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
     auto& q = m_impl->queue;
     if (!q.empty() && q.back().kind == Command::Kind::Quads && q.back().texture == texture &&
-        q.back().program == program && q.back().blend.src == blend.src &&
-        q.back().blend.dst == blend.dst) {
+        q.back().program == program && q.back().blend.src == blend.src && q.back().blend.dst == blend.dst) {
         ++q.back().quads;
         return;
     }

@@ -47,8 +47,8 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
 bool Texture2D::initEmpty(int width, int height) { return initWithData(nullptr, width, height); }
 
 bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, int width, int height) {
-    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x + width > m_width || y + height > m_height)
+    if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width ||
+        y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
     markContentChanged();
