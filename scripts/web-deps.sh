@@ -16,12 +16,34 @@ sources=(zlib libpng1.6 libjpeg-turbo freetype pugixml libsdl2 libsdl2-mixer lib
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# The mirror this machine already installs packages from: the URIs of the entry (deb822 or
+# one-line) that serves bookworm's main component, not the security archive's.
+archive_uri() {
+    local uri
+    uri="$({ cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk '
+        /^$/ { if (deb && main && uris != "") { print uris; exit } deb = main = 0; uris = "" }
+        /^Types:/ { deb = ($0 ~ /(^|[ \t])deb([ \t]|$)/) }
+        /^URIs:/ { uris = $2 }
+        /^Suites:/ { main = ($0 ~ /(^|[ \t])bookworm([ \t]|$)/) }
+        END { if (deb && main && uris != "") print uris }' | head -n 1 || true)"
+    if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
+        uri="$(awk '$1 == "deb" && $3 == "bookworm" { for (i = 4; i <= NF; i++) if ($i == "main") { print $2; exit } }' \
+            /etc/apt/sources.list || true)"
+    fi
+    printf '%s' "$uri"
+}
+
 # apt-get source needs a deb-src entry for the main archive. The security archive has no sources
 # to offer, so only bookworm and bookworm-updates are listed.
 src_list=/etc/apt/sources.list.d/glimmerly-web-src.sources
 if [ ! -e "$src_list" ]; then
-    echo "web-deps: adding Debian's source archive to apt ($src_list)" >&2
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+    uri="$(archive_uri)"
+    if [ -z "$uri" ]; then
+        echo "web-deps: no apt entry for bookworm's main archive to take the source archive from" >&2
+        exit 1
+    fi
+    echo "web-deps: adding the source archive of $uri to apt ($src_list)" >&2
+    printf '%s\n' 'Types: deb-src' "URIs: $uri" \
         'Suites: bookworm bookworm-updates' 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $SUDO tee "$src_list" >/dev/null
     $SUDO apt-get update -qq
