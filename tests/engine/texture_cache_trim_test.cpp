@@ -171,3 +171,85 @@ TEST_F(TextureTrimTest, AskingForAPictureStillBeingDecodedWaitsForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decoding ahead is held to a cap of bytes decoded but not yet uploaded, so a screen's pictures
+// never all sit in memory twice (decoded and as textures). The main thread never waits on a
+// worker that waits for room, and a cache can always be emptied or destroyed mid-preload.
+class PreloadCapTest : public TextureTrimTest {
+protected:
+    void TearDown() override {
+        cache()->setPreloadCap(TextureCache::kDefaultPreloadCap);
+        cache()->setPreloadThreads(4);
+        TextureTrimTest::TearDown();
+    }
+    std::vector<std::string> pictures(const std::string& prefix, int count, int side) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(picture(prefix + std::to_string(i), side, side + i));
+        return names;
+    }
+};
+
+TEST_F(PreloadCapTest, PendingBytesStayWithinTheCapPlusOnePicture) {
+    const size_t small = 64 * 64 * 4, cap = small * 5 / 2;
+    std::vector<std::string> names = pictures("capped", 16, 64);
+    // One picture larger than the whole cap still comes in, once nothing else is pending.
+    names.insert(names.begin() + 5, picture("large", 200, 200));
+    const size_t largest = 200 * 200 * 4;
+    cache()->setPreloadCap(cap);
+    cache()->preload(names);
+    while (cache()->uploadPreloaded(1)) {
+        EXPECT_LE(cache()->getPreloadPeakBytes(), cap + largest);
+        step(1);
+    }
+    const size_t peak = cache()->getPreloadPeakBytes();
+    EXPECT_GE(peak, largest) << "the workers decoded ahead";
+    EXPECT_LE(peak, cap + largest);
+    for (const std::string& name : names) EXPECT_TRUE(cached(name)) << name;
+    EXPECT_EQ(cache()->getTextureForKey(names[5])->getPixelsWide(), 200);
+}
+
+TEST_F(PreloadCapTest, APictureAskedForWhileWorkersWaitForRoomArrives) {
+    for (size_t threads : {size_t(4), size_t(0)}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        cache()->removeAllTextures();
+        const std::vector<std::string> names = pictures("room" + std::to_string(threads) + "_", 8, 120);
+        cache()->setPreloadThreads(threads);
+        cache()->setPreloadCap(1);  // after one picture the workers wait for an upload
+        cache()->preload(names);
+        Texture2D* last = cache()->addImage(names.back());  // no upload in between
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->getPixelsHigh(), 127);
+        Texture2D* first = cache()->addImage(names.front());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getPixelsHigh(), 120);
+        cache()->addImages(names);  // finishes the preload: every picture in, none decoded twice
+        for (const std::string& name : names) EXPECT_TRUE(cached(name)) << name;
+        EXPECT_EQ(cache()->getTextureForKey(names.back()), last);
+    }
+}
+
+TEST_F(PreloadCapTest, ACacheEmptiedOrDestroyedMidPreloadReturns) {
+    for (size_t threads : {size_t(4), size_t(0)}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const std::vector<std::string> names = pictures("stop" + std::to_string(threads) + "_", 8, 150);
+        {
+            TextureCache own;
+            own.setPreloadThreads(threads);
+            own.setPreloadCap(1);
+            own.preload(names);
+        }  // the destructor ends workers that wait for room
+        cache()->setPreloadThreads(threads);
+        cache()->setPreloadCap(1);
+        cache()->preload(names);
+        cache()->removeAllTextures();
+        EXPECT_FALSE(cache()->uploadPreloaded(4)) << "the preload is over";
+        EXPECT_EQ(cache()->getTextureCount(), 0u) << "and nothing of it is added later";
+        Texture2D* again = cache()->addImage(names[3]);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getPixelsHigh(), 153);
+    }
+}
+
+}  // namespace

@@ -77,6 +77,42 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
+bool Image::peekSize(const uint8_t* data, size_t length, int& width, int& height) {
+    width = height = 0;
+    if (!data) return false;
+    switch (sniff(data, length)) {
+    case Format::Png: {
+        // IHDR is the first chunk: width and height, big-endian, right after its type.
+        if (length < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        auto be32 = [&](size_t at) {
+            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                   uint32_t(data[at + 3]);
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (!pixelCountAllowed(w, h)) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    case Format::Jpeg: {
+        tjhandle tj = tjInitDecompress();
+        if (!tj) return false;
+        int w = 0, h = 0, subsampling = 0, colorspace = 0;
+        const bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(length), &w, &h, &subsampling,
+                                            &colorspace) == 0 &&
+                        pixelCountAllowed(uint64_t(std::max(w, 0)), uint64_t(std::max(h, 0)));
+        tjDestroy(tj);
+        if (!ok) return false;
+        width = w;
+        height = h;
+        return true;
+    }
+    case Format::Unknown:
+        break;
+    }
+    return false;
+}
+
 std::string Image::lastDecodeError() { return lastError(); }
 
 bool Image::initWithImageData(const uint8_t* data, size_t length) {

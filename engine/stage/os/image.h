@@ -23,6 +23,9 @@ public:
     // thumbnail; PNG always decodes whole. The pixel cap holds for the undecoded size. Safe to
     // call on a worker thread (it logs nothing).
     bool initWithImageDataScaled(const uint8_t* data, size_t length, int maxWidth, int maxHeight);
+    // The pixel size a PNG or JPEG says in its header, without decoding it; false when the data
+    // is neither or its header is broken. Safe on a worker thread.
+    static bool peekSize(const uint8_t* data, size_t length, int& width, int& height);
     // Why the last decode on this thread failed.
     static std::string lastDecodeError();
     // Takes a copy of w*h RGBA pixels.

@@ -28,34 +28,86 @@ size_t bytesOf(const Texture2D* texture) {
 
 // Decoding jobs shared with the worker threads. A worker touches only its jobs' path, bytes and
 // image; everything else (the cache, FileUtils, the log, GL) stays on the main thread.
+//
+// The director uploads only a few pictures a frame, and workers decode far faster than that, so
+// without a limit a screen's whole set of pictures would sit decoded in memory at once. A worker
+// therefore claims its next job only while the pictures decoded or being decoded but not yet
+// uploaded ("pending") stay under the cap; uploads make room again. One worker at a time goes
+// from the room check to adding its picture's size (read from the file's header) to pending, so
+// pending never exceeds the cap by more than one picture, and a picture larger than the cap is
+// still decoded once nothing else is pending.
+//
+// A job is claimed once (by a worker or by the main thread), and a claimed job always runs to
+// its end without waiting for room, so the main thread, which needs job k now, either claims
+// and decodes it itself or waits for a worker that is already at it: it never waits on a
+// worker that is waiting for an upload only the main thread can do.
 struct TextureCache::Preload {
     struct Job {
         std::string fullPath;
         std::unique_ptr<Image> image = std::make_unique<Image>();
-        bool finished = false;  // the worker is through with it (under mutex)
+        std::atomic<bool> claimed{false};
+        bool finished = false;  // whoever claimed it is through with it (under mutex)
         bool decoded = false;   // and the image holds the picture
+        size_t pending = 0;     // bytes it counts in `pending` until uploaded (under mutex)
         bool uploaded = false;  // main thread only
     };
     std::vector<std::unique_ptr<Job>> jobs;
     std::unordered_map<std::string, size_t> byPath;
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{0};  // jobs below it are claimed
     std::mutex mutex;
-    std::condition_variable done;
+    std::condition_variable done;  // a job finished
+    std::condition_variable room;  // pending shrank, a worker is through its claim, or stopping
+    size_t cap = 0;
+    size_t pending = 0;
+    size_t peakPending = 0;
+    bool claiming = false;  // a worker is between the room check and adding its size
+    bool stopping = false;
     size_t uploadFrom = 0;
     std::vector<std::thread> workers;
 
-    void decode(Job& job) {
-        std::ifstream in(job.fullPath, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+    static std::vector<uint8_t> read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void decode(Job& job, const std::vector<uint8_t>& bytes) {
         const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
         std::lock_guard<std::mutex> lock(mutex);
         job.decoded = decoded;
         job.finished = true;
         done.notify_all();
     }
+    // The lowest unclaimed job, now claimed by the caller; null when none is left.
+    Job* claimNext() {
+        for (size_t k; (k = next++) < jobs.size();)
+            if (!jobs[k]->claimed.exchange(true)) return jobs[k].get();
+        return nullptr;
+    }
+    bool hasRoom() const { return !claiming && (pending == 0 || pending < cap); }
     void work() {
-        for (size_t k; (k = next++) < jobs.size();) decode(*jobs[k]);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                room.wait(lock, [&] { return stopping || hasRoom(); });
+                if (stopping) return;
+                claiming = true;
+            }
+            Job* job = claimNext();
+            std::vector<uint8_t> bytes;
+            if (job) bytes = read(job->fullPath);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                claiming = false;
+                int w = 0, h = 0;
+                if (job && Image::peekSize(bytes.data(), bytes.size(), w, h)) {
+                    job->pending = size_t(w) * size_t(h) * 4;
+                    pending += job->pending;
+                    peakPending = std::max(peakPending, pending);
+                }
+            }
+            room.notify_all();
+            if (!job) return;
+            decode(*job, bytes);
+        }
     }
     // Without workers (a platform without threads, the browser's) the thread that waits
     // decodes the picture itself, when it is needed.
@@ -65,27 +117,46 @@ struct TextureCache::Preload {
         std::lock_guard<std::mutex> lock(mutex);
         return jobs[k]->finished;
     }
+    // Job k decoded: by this thread if no worker has claimed it, else by the worker at it.
     void wait(size_t k) {
-        if (noWorkers()) {
-            if (!jobs[k]->finished) decode(*jobs[k]);
+        Job& job = *jobs[k];
+        if (!job.claimed.exchange(true)) {
+            decode(job, read(job.fullPath));
             return;
         }
         std::unique_lock<std::mutex> lock(mutex);
-        done.wait(lock, [&] { return jobs[k]->finished; });
+        done.wait(lock, [&] { return job.finished; });
+    }
+    // Job k's pixels are gone (into a texture, or dropped): its room goes back to the workers.
+    void release(Job& job) {
+        job.image.reset();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending -= job.pending;
+            job.pending = 0;
+        }
+        room.notify_all();
+    }
+    // Ends the workers: those waiting for room return, those decoding finish their picture.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        room.notify_all();
+        for (std::thread& t : workers) t.join();
+        workers.clear();
     }
 };
 
 TextureCache::TextureCache() = default;
 
-TextureCache::~TextureCache() {
-    if (m_preload) {
-        for (std::thread& t : m_preload->workers) t.join();
-    }
-}
+TextureCache::~TextureCache() { stopPreload(); }
 
 void TextureCache::preload(const std::vector<std::string>& names) {
     finishPreload();  // one preload at a time
     auto preload = std::make_unique<Preload>();
+    preload->cap = m_preloadCap;
     FileUtils* files = FileUtils::getInstance();
     for (const std::string& name : names) {
         if (name.empty() || m_failed.count(name)) continue;
@@ -103,7 +174,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     if (preload->jobs.empty()) return;
     // A few workers: decoding is CPU work, and the GL driver's threads want cores too.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min<size_t>({preload->jobs.size(), std::max(1u, cores / 2), 4});
+    const size_t workers =
+        std::min<size_t>({preload->jobs.size(), std::max(1u, cores / 2), 4, m_preloadThreads});
     Preload* p = preload.get();
     for (size_t i = 0; i < workers; ++i) {
         try {
@@ -125,12 +197,15 @@ void TextureCache::uploadJob(size_t k) {
     if (job.uploaded) return;
     m_preload->wait(k);
     job.uploaded = true;
-    if (!job.decoded || m_textures.count(job.fullPath)) return;  // addImage will say what failed
+    if (!job.decoded || m_textures.count(job.fullPath)) {  // addImage will say what failed
+        m_preload->release(job);
+        return;
+    }
     RefPtr<Texture2D> texture;
     texture = new Texture2D();
     texture->release();
     const bool made = texture->initWithImage(job.image.get());
-    job.image.reset();  // the pixels now live in the texture
+    m_preload->release(job);  // the pixels now live in the texture
     if (!made) return;
     texture->setPath(job.fullPath);
     insert(job.fullPath, texture);
@@ -151,8 +226,20 @@ bool TextureCache::uploadPreloaded(int most) {
 void TextureCache::finishPreload() {
     if (!m_preload) return;
     for (size_t k = 0; k < m_preload->jobs.size(); ++k) uploadJob(k);
-    for (std::thread& t : m_preload->workers) t.join();
+    stopPreload();
+}
+
+void TextureCache::stopPreload() {
+    if (!m_preload) return;
+    m_preload->stop();
+    m_lastPreloadPeak = m_preload->peakPending;
     m_preload.reset();
+}
+
+size_t TextureCache::getPreloadPeakBytes() const {
+    if (!m_preload) return m_lastPreloadPeak;
+    std::lock_guard<std::mutex> lock(m_preload->mutex);
+    return m_preload->peakPending;
 }
 
 void TextureCache::addImages(const std::vector<std::string>& names) {
@@ -275,7 +362,7 @@ void TextureCache::trim(bool always) {
 }
 
 void TextureCache::removeAllTextures() {
-    finishPreload();
+    stopPreload();  // what it decoded would be dropped right away
     m_kept.clear();
     m_textures.clear();
     m_failed.clear();

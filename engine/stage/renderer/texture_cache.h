@@ -39,6 +39,16 @@ public:
     void preload(const std::vector<std::string>& names);
     // Adds up to `most` decoded pictures; true while a preload is still running.
     bool uploadPreloaded(int most);
+    // Workers decode ahead only while the pictures decoded but not yet added stay under `bytes`
+    // (one picture may go past it); the default holds two full-screen pictures.
+    void setPreloadCap(size_t bytes) { m_preloadCap = bytes; }
+    static constexpr size_t kDefaultPreloadCap = size_t(16) << 20;
+    // At most this many decoding threads for the next preload; 0 decodes on the calling thread,
+    // as on a platform without threads.
+    void setPreloadThreads(size_t most) { m_preloadThreads = most; }
+    // The most bytes decoded ahead but not yet added at any one time, in the running (or else
+    // the last) preload.
+    size_t getPreloadPeakBytes() const;
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeTexture(Texture2D* texture);
@@ -64,6 +74,8 @@ private:
     // Adds the decoded picture of job k of the preload (or leaves it to addImage when it failed).
     void uploadJob(size_t k);
     void finishPreload();
+    // Ends the workers and drops what the preload decoded without adding it.
+    void stopPreload();
     void insert(const std::string& key, const RefPtr<Texture2D>& texture);
     Map::iterator erase(Map::iterator it);
     Map m_textures;
@@ -72,6 +84,9 @@ private:
     size_t m_budget = kDefaultBudget;
     bool m_addedSinceTrim = false;
     std::unique_ptr<Preload> m_preload;
+    size_t m_preloadCap = kDefaultPreloadCap;
+    size_t m_preloadThreads = 4;
+    size_t m_lastPreloadPeak = 0;
     std::unordered_map<std::string, RefPtr<Texture2D>> m_kept;  // preloaded, not asked for yet
 };
 
