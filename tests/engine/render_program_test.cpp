@@ -114,6 +114,49 @@ TEST_F(RenderTest, IntFloatVec2AndSamplerUniformsReachTheShader) {
     EXPECT_TRUE(near(worldPixel(own.get(), 50, 50), {255, 0, 0, 255}));
 }
 
+// Programs of the same sources share one linked GL program but never each other's values: each
+// draw shows its own program's tint, in one batch, across frames, and after another one is gone.
+TEST_F(RenderTest, ProgramsOfTheSameSourcesKeepTheirOwnUniformValues) {
+    RefPtr<GLProgram> red(makeProgram(kTintFragment, "red"));
+    RefPtr<GLProgram> green(makeProgram(kTintFragment, "green"));
+    ASSERT_TRUE(red && green);
+    EXPECT_EQ(red->getProgram(), green->getProgram()) << "one linked program for both";
+    red->setUniformVec4("u_tint", Color4F(1, 0, 0, 1));
+    green->setUniformVec4("u_tint", Color4F(0, 1, 0, 1));
+    Texture2D* white = solidTexture(40, 40, Color4B(255, 255, 255, 255));
+    Sprite* sprites[3] = {Sprite::createWithTexture(white), Sprite::createWithTexture(white),
+                          Sprite::createWithTexture(white)};
+    GLProgram* order[3] = {red.get(), green.get(), red.get()};
+    for (int i = 0; i < 3; ++i) {
+        sprites[i]->setPosition(100.0f + 100.0f * float(i), 100);
+        sprites[i]->setGLProgram(order[i]);
+    }
+    auto drawAll = [&] {
+        renderer()->beginFrame(Color4F(0, 0, 0, 1));
+        for (Sprite* sprite : sprites) sprite->visit(renderer());
+        renderer()->render();
+        return ImageRef(view()->captureFrame());
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ImageRef image = drawAll();
+        EXPECT_TRUE(near(worldPixel(image.get(), 100, 100), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(worldPixel(image.get(), 200, 100), {0, 255, 0, 255}));
+        EXPECT_TRUE(near(worldPixel(image.get(), 300, 100), {255, 0, 0, 255}));
+    }
+
+    // The last to send its values goes; a new program of the same sources starts from its own.
+    sprites[1]->setGLProgram(red.get());
+    green = nullptr;
+    RefPtr<GLProgram> blue(makeProgram(kTintFragment, "blue"));
+    ASSERT_TRUE(blue);
+    blue->setUniformVec4("u_tint", Color4F(0, 0, 1, 1));
+    sprites[2]->setGLProgram(blue.get());
+    ImageRef image = drawAll();
+    EXPECT_TRUE(near(worldPixel(image.get(), 200, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(worldPixel(image.get(), 300, 100), {0, 0, 255, 255}));
+}
+
 TEST_F(RenderTest, UndeclaredUniformIsIgnored) {
     GLProgram* program = makeProgram(kTintFragment, "tint");
     ASSERT_NE(program, nullptr);

@@ -1,7 +1,8 @@
 // A linked GL program plus its uniform state. Uniform values belong to the program and are
 // stored here when set; they are sent to GL when a queued command that uses the program
 // executes, so a value set after a draw was queued but before Renderer::render() changes that
-// draw. Setting a uniform the program does not declare is a no-op.
+// draw. Setting a uniform the program does not declare is a no-op. Programs of the same sources
+// share one linked GL program (getProgram() is the same), each with its own uniform values.
 // Attribute locations are fixed: a_position 0, a_color 1, a_texCoord 2. The standard sprite
 // program multiplies positions (already in world space) by u_PMatrix only and passes
 // v_fragmentColor and v_texCoord on; the sprite's own texture is bound to unit 0 as u_texture.
@@ -50,6 +51,7 @@ public:
 
 private:
     GLProgram() = default;
+    void takeOverLinked();
     struct UniformValue;
     unsigned int m_program = 0;
     struct State;

@@ -71,6 +71,8 @@ struct TextureCache::Preload {
     }
     void decode(Job& job, const std::vector<uint8_t>& bytes) {
         const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
+        // In place, here: the upload then needs no premultiplied copy of its own.
+        if (decoded) job.image->premultiplyAlpha();
         std::lock_guard<std::mutex> lock(mutex);
         job.decoded = decoded;
         job.finished = true;
@@ -289,6 +291,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         m_failed.insert(fullPath);
         return nullptr;
     }
+    image.premultiplyAlpha();  // in place, so the upload makes no copy of the picture
     RefPtr<Texture2D> texture;
     texture = new Texture2D();
     texture->release();  // RefPtr holds the only reference

@@ -2,12 +2,19 @@
 // call happens in applyUniforms(), which the renderer runs when a command using the program
 // executes. That keeps the order of "set value, queue draw, set value, render" meaningful:
 // every draw sees the values the program holds at the moment it is executed.
+//
+// Programs made from the same sources share one linked GL program: the software driver keeps
+// megabytes of generated code per linked program, and every painter of a nail makes its own
+// program. Each GLProgram still holds its own uniform values; GL holds only one set per linked
+// program, so a GLProgram that is not the last to have sent its values sends all of them again
+// before it draws.
 #include "stage/renderer/gl_program.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +60,10 @@ bool isFloatType(GLenum type) {
     return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
 }
 
+bool isIntType(GLenum type) {
+    return type == GL_INT || type == GL_BOOL || type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
+}
+
 }  // namespace
 
 struct GLProgram::UniformValue {
@@ -65,31 +76,29 @@ struct GLProgram::UniformValue {
     RefPtr<Texture2D> texture;
 };
 
-struct GLProgram::State {
-    std::unordered_map<std::string, UniformValue> uniforms;
-    std::vector<UniformValue*> pending;
-    std::vector<UniformValue*> samplers;  // uniforms bound to a texture unit
-    int nextUnit = 1;                     // unit 0 belongs to the sprite's own texture
-    GLint projectionLocation = -1;
-    float projection[16] = {};
-    bool projectionSent = false;
-    uint64_t valuesSet = 0;
+namespace {
 
-    UniformValue* find(const std::string& name) {
-        auto it = uniforms.find(name);
-        return it == uniforms.end() ? nullptr : &it->second;
-    }
-    void markDirty(UniformValue* u) {
-        valuesSet = nextChangeStamp();
-        if (!u->dirty) {
-            u->dirty = true;
-            pending.push_back(u);
-        }
+// A linked GL program and the uniforms it declares, shared by the GLPrograms of the same sources.
+struct Linked {
+    GLuint program = 0;
+    const void* valuesFrom = nullptr;  // the GLProgram whose uniform values GL holds
+    std::unordered_map<std::string, std::pair<GLint, GLenum>> uniforms;  // location, type
+    Linked() = default;
+    Linked(const Linked&) = delete;
+    Linked& operator=(const Linked&) = delete;
+    ~Linked() {
+        if (program) glDeleteProgram(program);
     }
 };
 
-GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
-                                        const std::string& debugName) {
+// Live linked programs by their sources; an entry outlives no GLProgram that uses it.
+std::unordered_map<std::string, std::weak_ptr<Linked>>& linkedBySources() {
+    static std::unordered_map<std::string, std::weak_ptr<Linked>> linked;
+    return linked;
+}
+
+std::shared_ptr<Linked> link(const std::string& vertexSource, const std::string& fragmentSource,
+                             const std::string& debugName) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, debugName);
     if (!vs) return nullptr;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, debugName);
@@ -118,11 +127,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
         glDeleteProgram(program);
         return nullptr;
     }
-
-    GLProgram* result = new GLProgram();
-    result->m_program = program;
-    result->m_state = new State();
-    State& state = *result->m_state;
+    auto linked = std::make_shared<Linked>();
+    linked->program = program;
     GLint count = 0, maxName = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxName);
@@ -135,10 +141,59 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
         std::string name(nameBuffer.data());
         const size_t bracket = name.find('[');
         if (bracket != std::string::npos) name.resize(bracket);  // arrays by their base name
-        UniformValue value;
-        value.location = glGetUniformLocation(program, nameBuffer.data());
-        value.type = type;
-        state.uniforms[name] = value;
+        linked->uniforms[name] = {glGetUniformLocation(program, nameBuffer.data()), type};
+    }
+    return linked;
+}
+
+}  // namespace
+
+struct GLProgram::State {
+    std::shared_ptr<Linked> linked;
+    std::unordered_map<std::string, UniformValue> uniforms;
+    std::vector<UniformValue*> pending;
+    std::vector<UniformValue*> samplers;  // uniforms bound to a texture unit
+    int nextUnit = 1;                     // unit 0 belongs to the sprite's own texture
+    GLint projectionLocation = -1;
+    float projection[16] = {};
+    bool projectionSent = false;
+    uint64_t valuesSet = 0;
+
+    UniformValue* find(const std::string& name) {
+        auto it = uniforms.find(name);
+        return it == uniforms.end() ? nullptr : &it->second;
+    }
+    void markDirty(UniformValue* u) {
+        valuesSet = nextChangeStamp();
+        if (!u->dirty) {
+            u->dirty = true;
+            pending.push_back(u);
+        }
+    }
+};
+
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
+                                        const std::string& debugName) {
+    const std::string key = vertexSource + '\0' + fragmentSource;
+    std::shared_ptr<Linked> linked = linkedBySources()[key].lock();
+    if (!linked) {
+        linked = link(vertexSource, fragmentSource, debugName);
+        if (!linked) {
+            linkedBySources().erase(key);
+            return nullptr;
+        }
+        linkedBySources()[key] = linked;
+    }
+
+    GLProgram* result = new GLProgram();
+    result->m_program = linked->program;
+    result->m_state = new State();
+    State& state = *result->m_state;
+    state.linked = linked;
+    for (const auto& uniform : linked->uniforms) {
+        UniformValue& value = state.uniforms[uniform.first];
+        value.location = uniform.second.first;
+        value.type = uniform.second.second;
     }
     state.projectionLocation = result->getUniformLocation("u_PMatrix");
     // The sprite texture always sits on unit 0.
@@ -148,8 +203,9 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 }
 
 GLProgram::~GLProgram() {
-    if (m_program) glDeleteProgram(m_program);
-    delete m_state;
+    // A later program at this address must not pass for the one whose values GL holds.
+    if (m_state && m_state->linked && m_state->linked->valuesFrom == this) m_state->linked->valuesFrom = nullptr;
+    delete m_state;  // the last user of the linked program deletes it
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const {
@@ -216,8 +272,26 @@ uint64_t GLProgram::getDrawVersion() const {
 
 void GLProgram::use() { glUseProgram(m_program); }
 
+void GLProgram::takeOverLinked() {
+    Linked& linked = *m_state->linked;
+    if (linked.valuesFrom == this) return;
+    // Another program of the same sources sent its values since this one did: send all again.
+    linked.valuesFrom = this;
+    m_state->projectionSent = false;
+    for (auto& uniform : m_state->uniforms) {
+        UniformValue* u = &uniform.second;
+        // Only the kinds the setters give values (matrices are the projection's, sent apart).
+        if (!isFloatType(u->type) && !isIntType(u->type)) continue;
+        if (!u->dirty) {
+            u->dirty = true;
+            m_state->pending.push_back(u);
+        }
+    }
+}
+
 void GLProgram::setProjection(const float* mat4) {
     if (!m_state || m_state->projectionLocation < 0 || !mat4) return;
+    takeOverLinked();
     if (m_state->projectionSent && std::memcmp(m_state->projection, mat4, sizeof(float) * 16) == 0) return;
     std::memcpy(m_state->projection, mat4, sizeof(float) * 16);
     m_state->projectionSent = true;
@@ -226,6 +300,7 @@ void GLProgram::setProjection(const float* mat4) {
 
 void GLProgram::applyUniforms() {
     if (!m_state) return;
+    takeOverLinked();
     for (UniformValue* u : m_state->pending) {
         u->dirty = false;
         if (u->location < 0) continue;
