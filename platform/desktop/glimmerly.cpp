@@ -1,7 +1,7 @@
 // The program's entry on the desktop; everything else is the host library (HostMain.h).
-#include "HostMain.h"
-
 #include <cstdlib>  // defines __GLIBC__ where it is glibc
+
+#include "HostMain.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -98,8 +98,8 @@ bool Image::peekSize(const uint8_t* data, size_t length, int& width, int& height
         tjhandle tj = tjInitDecompress();
         if (!tj) return false;
         int w = 0, h = 0, subsampling = 0, colorspace = 0;
-        const bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(length), &w, &h, &subsampling,
-                                            &colorspace) == 0 &&
+        const bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(length), &w, &h,
+                                            &subsampling, &colorspace) == 0 &&
                         pixelCountAllowed(uint64_t(std::max(w, 0)), uint64_t(std::max(h, 0)));
         tjDestroy(tj);
         if (!ok) return false;

@@ -204,7 +204,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 
 GLProgram::~GLProgram() {
     // A later program at this address must not pass for the one whose values GL holds.
-    if (m_state && m_state->linked && m_state->linked->valuesFrom == this) m_state->linked->valuesFrom = nullptr;
+    if (m_state && m_state->linked && m_state->linked->valuesFrom == this)
+        m_state->linked->valuesFrom = nullptr;
     delete m_state;  // the last user of the linked program deletes it
 }
 
