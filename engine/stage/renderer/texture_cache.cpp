@@ -71,7 +71,7 @@ struct TextureCache::Preload {
     }
     void decode(Job& job, const std::vector<uint8_t>& bytes) {
         const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
-        // In place, here: the upload then needs no premultiplied copy of its own.
+        // Premultiplied here, so the main thread only uploads (no copy, no pass over the pixels).
         if (decoded) job.image->premultiplyAlpha();
         std::lock_guard<std::mutex> lock(mutex);
         job.decoded = decoded;
