@@ -10,6 +10,7 @@
 #include "layer/ItemCatalogue.h"
 #include "stage/base/ref_ptr.h"
 #include "stage/os/image.h"
+#include "stage/os/json_depth.h"
 #include "stage/os/pixel_codec.h"
 
 using nlohmann::json;
@@ -21,29 +22,6 @@ constexpr size_t kMaxJsonBytes = 256 * 1024;
 constexpr size_t kMaxPictureBytes = 8 * 1024 * 1024;
 // Decorations stay on or near the nail; anything further away is not a save of ours.
 constexpr float kMaxOffset = 4096;
-
-// Our saves nest three deep; a hostile file must not reach the parser with thousands.
-bool nestingAtMost(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 bool readFile(const std::string& path, size_t maxBytes, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -192,7 +170,8 @@ bool readMakeover(const std::string& folder, int width, int height, SavedMakeove
         why = std::string("missing or oversized ") + MakeoverFiles::kJson;
         return false;
     }
-    if (!nestingAtMost(text, 8)) {
+    // Our saves nest three deep; a hostile file must not reach the parser with thousands.
+    if (stage::jsonNestsDeeperThan(text, 8)) {
         why = "JSON nested too deeply";
         return false;
     }

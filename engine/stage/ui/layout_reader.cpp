@@ -15,6 +15,7 @@
 
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
+#include "stage/os/json_depth.h"
 #include "stage/ui/widget.h"
 
 namespace stage {
@@ -42,32 +43,6 @@ std::string oneLine(std::string s) {
     for (char& c : s)
         if (c == '\n' || c == '\r') c = ' ';
     return s;
-}
-
-// The deepest nesting of arrays and objects, outside strings. Stops counting past `limit`.
-int jsonDepth(const std::string& text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 const std::set<std::string> kCommonKeys = {"type",   "name",    "tag",          "position", "positionPercent",
@@ -481,7 +456,7 @@ Widget* LayoutReader::widgetFromJsonString(const std::string& text, const std::s
         log("LayoutReader: layout %s is larger than %zu bytes", file, kMaxFileBytes);
         return nullptr;
     }
-    if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    if (jsonNestsDeeperThan(text, kMaxJsonDepth)) {
         log("LayoutReader: %s: nests deeper than %d levels", file, kMaxDepth);
         return nullptr;
     }
