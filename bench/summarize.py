@@ -21,6 +21,7 @@ SPRITES_VS_RAW = 1.15
 SAME_DRAWS_RATIO = 1.15     # the engine against raw GL issuing the same draws
 SPRITES_VS_SDL = 0.9
 STARTUP_MS = 250.0
+STARTUP_VS_BARE = 2.0      # the loading screen's first frame against a bare SDL + GL process's
 MAKEOVER_OVER_BARE_MIB = 100.0  # the makeover's peak RSS above a bare SDL + GL process's
 SOAK_OVER_MAKEOVER = 1.1         # a long soak's peak RSS against the makeover's
 GRAPHICS_MIB = 100.0             # cached pictures and canvases of a view
@@ -263,8 +264,8 @@ def startup_figures(table, scratch):
     bare_ms = median_of(bare, "marker_ms")
     table.add("Startup/bare_sdl_gl_first_frame", bare_ms, STARTUP_MS, below(f"{STARTUP_MS:g}ms"),
               extra={"runs": bare.get("marker_ms")})
-    table.add("Startup/loading_first_frame", median_of(loading, "marker_ms"), STARTUP_MS,
-              below(f"{STARTUP_MS:g}ms"), extra={"runs": loading.get("marker_ms"), "bare_ms": bare_ms})
+    table.add("Startup/loading_first_frame", median_of(loading, "marker_ms"), bare_ms,
+              ratio_at_most(STARTUP_VS_BARE), extra={"runs": loading.get("marker_ms"), "bare_ms": bare_ms})
     table.add("Startup/home_first_frame_skip_loading", median_of(home, "marker_ms"), STARTUP_MS,
               below(f"{STARTUP_MS:g}ms"), extra={"runs": home.get("marker_ms"), "bare_ms": bare_ms})
 

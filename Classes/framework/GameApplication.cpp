@@ -9,6 +9,13 @@ GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() = default;
 
+void GameApplication::applicationWillOpenView() {
+    LaunchDelegate::applicationWillOpenView();
+    // The first scene takes them from the cache (waiting for any still being decoded); the
+    // folders they come from do not depend on the window, as the game has no HD mode.
+    stage::Director::getInstance()->getTextureCache()->preload(firstScenePictures());
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     if (!LaunchDelegate::applicationDidFinishLaunching()) return false;
 

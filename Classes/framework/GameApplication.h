@@ -10,6 +10,8 @@ public:
     GameApplication();
     ~GameApplication() override;
 
+    // Starts decoding the first scene's pictures on worker threads while the window opens.
+    void applicationWillOpenView() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

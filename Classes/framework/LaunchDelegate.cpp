@@ -8,6 +8,11 @@ namespace pavoFramework {
 
 LaunchDelegate::~LaunchDelegate() = default;
 
+void LaunchDelegate::applicationWillOpenView() {
+    SingleTon<Localization>::getInstance();
+    m_foldersBeforeView = true;
+}
+
 bool LaunchDelegate::applicationDidFinishLaunching() {
     stage::Director* director = stage::Director::getInstance();
     if (!director->getOpenGLView()) {
@@ -20,7 +25,10 @@ bool LaunchDelegate::applicationDidFinishLaunching() {
     }
     _initialPavoResolution();
     setAnimationInterval(1.0f / 60);
-    SingleTon<Localization>::getInstance();
+    Localization* localization = SingleTon<Localization>::getInstance();
+    // Folders installed before there was a frame are right unless HD mode, which depends on the
+    // frame's size, is on: then they are built again from the frame.
+    if (m_foldersBeforeView && RESOLUTION_TYPE == kResolutionHD) localization->_initSearchPath();
     kids::KDGameControllerBase* controller = kids::KDGameControllerBase::getInstance();
     controller->setSoundState(controller->getSoundState());
     return true;

@@ -12,6 +12,8 @@ class LaunchDelegate : public stage::Application {
 public:
     ~LaunchDelegate() override;
 
+    // Installs the localized search folders, so pictures can be found before the view exists.
+    void applicationWillOpenView() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -39,6 +41,9 @@ public:
 
 protected:
     LaunchDelegate() = default;
+
+private:
+    bool m_foldersBeforeView = false;
 };
 
 }  // namespace pavoFramework

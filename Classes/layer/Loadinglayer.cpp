@@ -29,10 +29,12 @@ bool Loadinglayer::init() {
 }
 
 void Loadinglayer::initData() {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    // The first frame's pictures are decoded side by side; the next screens' while the bear waves.
+    Director* director = Director::getInstance();
+    TextureCache* cache = director->getTextureCache();
+    // The first frame's pictures are decoded side by side (the launch may have started them);
+    // the next screens' once that frame is on screen, while the bear waves.
     cache->addImages(loadingPictures());
-    cache->preload(picturesAhead());
+    director->runAfterNextFrame([director] { director->getTextureCache()->preload(picturesAhead()); });
     // The splash is stretched on both axes so it fills any screen exactly.
     if (Sprite* background = Sprite::create("loading/loading.jpg")) {
         const Size picture = background->getContentSize();

@@ -133,6 +133,9 @@ int runHost(int argc, char** argv) {
     const bool sizeFromDisplay = !options.headless && !options.sizeGiven;
     stage::GLView::setLaunchOptions(sizeFromDisplay ? 0 : options.width, sizeFromDisplay ? 0 : options.height,
                                     options.headless, kGameFrameShape);
+    // Opening the window and its GL context takes a good part of the launch; the game starts
+    // decoding its first pictures before, on other cores.
+    app.applicationWillOpenView();
     stage::GLView* view = stage::GLView::createWithLaunchOptions("Glimmerly");
     if (!view) {
         if (stage::GLView::lastCreateFoundNoDisplay()) {

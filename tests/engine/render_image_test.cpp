@@ -82,6 +82,31 @@ TEST(ImageCodec, PremultipliedPixelsAreStoredStraightInPng) {
     EXPECT_TRUE(near(decoded.pixelAt(0, 0), {100, 50, 0, 128}));
 }
 
+// Every colour byte against every alpha: the shift form must round exactly as the division
+// by 255 does, or pictures drawn over one another drift by a level.
+TEST(ImageCodec, PremultiplyRoundsEveryByteToNearest) {
+    std::vector<uint8_t> pixels;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned c = 0; c < 256; ++c)
+            pixels.insert(pixels.end(), {uint8_t(c), uint8_t(255 - c), 7, uint8_t(a)});
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 256, 256, false));
+    image.premultiplyAlpha();
+    ASSERT_TRUE(image.hasPremultipliedAlpha());
+    const uint8_t* out = image.getData();
+    int wrong = 0;
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned c = 0; c < 256; ++c, out += 4) {
+            const unsigned expected[4] = {(c * a + 127) / 255, ((255 - c) * a + 127) / 255,
+                                          (7 * a + 127) / 255, a};
+            for (int k = 0; k < 4; ++k) wrong += out[k] != expected[k];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    image.premultiplyAlpha();  // already premultiplied: left alone
+    EXPECT_EQ(image.getData()[4 * (256 * 128 + 200)], (200u * 128 + 127) / 255);
+}
+
 TEST(ImageCodec, FlipVerticalSwapsRows) {
     const uint8_t px[12] = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255};  // 1x3
     Image image;

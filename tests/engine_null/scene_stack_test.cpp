@@ -171,6 +171,25 @@ TEST_F(SceneStack, ResetExitsAndReleasesEverything) {
     EXPECT_EQ(alive, 0);
 }
 
+// Work the frame on screen does not need waits until that frame is done, runs once, and work it
+// asks for waits for the frame after; a reset drops what has not run yet.
+TEST_F(SceneStack, WorkAfterTheNextFrameRunsOnceThatFrameIsDone) {
+    const unsigned start = director()->getTotalFrames();
+    std::vector<unsigned> ranAfter;
+    auto note = [&] { ranAfter.push_back(director()->getTotalFrames() - start); };
+    director()->runAfterNextFrame([&] {
+        note();
+        director()->runAfterNextFrame(note);
+    });
+    EXPECT_TRUE(ranAfter.empty());
+    step(3);
+    EXPECT_EQ(ranAfter, (std::vector<unsigned>{1, 2}));
+    director()->runAfterNextFrame(note);
+    director()->reset();
+    step();
+    EXPECT_EQ(ranAfter.size(), 2u);
+}
+
 TEST_F(SceneStack, ScenesAndLayersFillTheVisibleArea) {
     Scene* s = director()->getRunningScene();
     EXPECT_EQ(s->getContentSize(), director()->getVisibleSize());

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -76,6 +78,51 @@ TEST_F(UserDefaultTest, ValuesAreOnDiskAfterEverySetAndSurviveAReload) {
     EXPECT_EQ(store()->getIntegerForKey("volume", 9), 9);
     EXPECT_TRUE(nlohmann::json::parse(read()).is_object());
     EXPECT_EQ(filesInDir(), 1u);
+    EXPECT_TRUE(log.empty());
+}
+
+// Every write replaces the file (a new file renamed over it), so the file's inode tells whether
+// a set wrote. The launch sets the stored sound switch again; a busy disk must not pay for that.
+TEST_F(UserDefaultTest, AValueTheFileHoldsAlreadyIsNotWrittenAgain) {
+    auto inode = [this] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    store()->setBoolForKey("music_state", true);  // no file yet: written
+    ASSERT_NE(inode(), ino_t(0));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool writes;
+    } cases[] = {
+        {"the same value again", [&] { store()->setBoolForKey("music_state", true); }, false},
+        {"the same value of a file written by someone else",
+         [&] {
+             write("{\"music_state\": true, \"count\": 1}");
+             UserDefault::reload();
+             store()->setBoolForKey("music_state", true);
+         },
+         false},
+        {"the same value after a reload",
+         [&] {
+             UserDefault::reload();
+             store()->setIntegerForKey("count", 1);
+         },
+         false},
+        {"another value", [&] { store()->setBoolForKey("music_state", false); }, true},
+        {"the same number as a float", [&] { store()->setFloatForKey("count", 1.0f); }, true},
+        {"a new key", [&] { store()->setStringForKey("name", "Mia"); }, true},
+    };
+    for (const auto& c : cases) {
+        const ino_t before = inode();
+        c.change();
+        EXPECT_EQ(inode() != before, c.writes) << c.what;
+    }
+    UserDefault::reload();
+    EXPECT_FALSE(store()->getBoolForKey("music_state", true));
+    EXPECT_EQ(store()->getIntegerForKey("count", 7), 7);  // a float now
+    EXPECT_FLOAT_EQ(store()->getFloatForKey("count"), 1.0f);
+    EXPECT_EQ(store()->getStringForKey("name"), "Mia");
     EXPECT_TRUE(log.empty());
 }
 

@@ -41,6 +41,11 @@ public:
     Application();
     virtual ~Application();
 
+    // Called by the host before it opens the window and its GL context, the slowest step of a
+    // launch: work that needs neither (finding folders, decoding the first screen's pictures on
+    // worker threads) can start here and run meanwhile. A host that does not call it loses only
+    // that head start.
+    virtual void applicationWillOpenView() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

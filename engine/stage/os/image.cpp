@@ -181,15 +181,24 @@ bool Image::initWithSize(int width, int height, bool premultiplied) {
     return true;
 }
 
+uint8_t Image::premultiplied(unsigned channel, unsigned alpha) {
+    // channel * alpha / 255 rounded to nearest, so an opaque-over-black result matches GL;
+    // with shifts in place of the division, exact for every pair of bytes.
+    const unsigned t = channel * alpha + 128;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
 void Image::premultiplyAlpha() {
     if (m_premultiplied) return;
-    for (size_t i = 0; i + 3 < m_data.size(); i += 4) {
-        const unsigned a = m_data[i + 3];
-        if (a == 255) continue;
-        // (c * a + 127) / 255 rounds to nearest, so an opaque-over-black result matches GL.
-        m_data[i] = uint8_t((m_data[i] * a + 127) / 255);
-        m_data[i + 1] = uint8_t((m_data[i + 1] * a + 127) / 255);
-        m_data[i + 2] = uint8_t((m_data[i + 2] * a + 127) / 255);
+    // Branch-free, so the compiler turns it into vector code: the large sheets of the first
+    // screens are premultiplied while the game starts, at several bytes a cycle.
+    uint8_t* p = m_data.data();
+    const size_t pixels = m_data.size() / 4;
+    for (size_t i = 0; i < pixels; ++i, p += 4) {
+        const unsigned a = p[3];
+        p[0] = premultiplied(p[0], a);
+        p[1] = premultiplied(p[1], a);
+        p[2] = premultiplied(p[2], a);
     }
     m_premultiplied = true;
 }

@@ -37,6 +37,8 @@ public:
     size_t getDataLen() const { return m_data.size(); }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     void premultiplyAlpha();
+    // One colour byte times its alpha, both 0..255, rounded to the nearest byte.
+    static uint8_t premultiplied(unsigned channel, unsigned alpha);
     void flipVertical();
     // Writes a JPEG (quality 90, alpha dropped) or PNG by extension. Returns false on failure.
     bool saveToFile(const std::string& path) const;

@@ -20,7 +20,8 @@ namespace {
 struct Store {
     std::string path;  // "" = the default file in the writable folder
     bool loaded = false;
-    bool dirty = false;  // values not yet on disk (a write failed)
+    bool dirty = false;   // values not yet on disk (a write failed)
+    bool onDisk = false;  // the values are exactly what the file holds (read or written whole)
     nlohmann::json values = nlohmann::json::object();
 };
 
@@ -84,6 +85,7 @@ void load() {
     if (s.loaded) return;
     s.loaded = true;
     s.dirty = false;
+    s.onDisk = false;
     s.values = nlohmann::json::object();
     const std::string path = resolvedPath();
     removeLeftoverTemps(path);
@@ -122,20 +124,35 @@ void load() {
         return;
     }
     s.values = std::move(parsed);
+    s.onDisk = true;
 }
 
 bool save() {
     Store& s = store();
     const bool ok = FileUtils::getInstance()->writeFileAtomically(resolvedPath(), s.values.dump(2) + "\n");
     s.dirty = !ok;
+    s.onDisk = ok;
     return ok;
+}
+
+// Equal values of the same kind; whole numbers read back from the file may be unsigned where
+// the value set was signed, and still count as the same.
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return a.is_number_float() == b.is_number_float() && a == b;
+    return a.type() == b.type() && a == b;
 }
 
 template <class T>
 void set(const std::string& key, const T& value) {
     load();
-    // Always written, even when unchanged: the caller expects the value on disk afterwards.
-    store().values[key] = value;
+    // The caller expects the value on disk afterwards. When the file holds it already (the
+    // launch sets the stored sound switch again) it is not written again: writing means two
+    // fsyncs, which a busy disk can take tens of milliseconds for.
+    Store& s = store();
+    const nlohmann::json wanted = value;
+    const auto it = s.values.find(key);
+    if (s.onDisk && it != s.values.end() && sameValue(*it, wanted)) return;
+    s.values[key] = wanted;
     save();
 }
 

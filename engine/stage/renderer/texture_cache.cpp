@@ -49,6 +49,8 @@ struct TextureCache::Preload {
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
         const bool decoded = !bytes.empty() && job.image->initWithImageData(bytes.data(), bytes.size());
+        // Premultiplied here, so the main thread only uploads (no copy, no pass over the pixels).
+        if (decoded) job.image->premultiplyAlpha();
         std::lock_guard<std::mutex> lock(mutex);
         job.decoded = decoded;
         job.finished = true;

@@ -215,6 +215,10 @@ void Director::mainLoop(float dt) {
     m_textureCache->trim(m_trimTextures);
     m_trimTextures = false;
     ++m_totalFrames;
+    // Taken out first: work asked for by this work waits for the frame after.
+    std::vector<std::function<void()>> after;
+    after.swap(m_afterNextFrame);
+    for (auto& work : after) work();
 }
 
 void Director::drawScene() {
@@ -276,6 +280,7 @@ void Director::reset() {
     rest.clear();
     old = nullptr;
 
+    m_afterNextFrame.clear();
     m_textureCache->removeAllTextures();
     SpriteFrameCache::getInstance()->removeAllSpriteFrames();
     // Releasing may autorelease more; a few rounds settle it.

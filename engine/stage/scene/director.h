@@ -62,6 +62,10 @@ public:
     float getAnimationInterval() const { return m_animationInterval; }
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const { return m_totalFrames; }
+    // Runs `work` once at the end of the next frame, after it has been drawn and presented (or
+    // found unchanged): for work the frame on screen does not need, such as decoding the
+    // pictures of later screens, which would otherwise take cores from the first frame.
+    void runAfterNextFrame(std::function<void()> work) { m_afterNextFrame.push_back(std::move(work)); }
     // Stops / restarts the frame loop (the host stops calling mainLoop while stopped).
     void stopAnimation() { m_animating = false; }
     void startAnimation();
@@ -118,6 +122,7 @@ private:
     RefPtr<Scene> m_next;  // the scene to show at the start of the next frame
     bool m_sceneChangePending = false;
     bool m_trimTextures = false;  // a scene changed this frame: drop pictures nobody uses
+    std::vector<std::function<void()>> m_afterNextFrame;
     // Scenes taken off the stack since the last change was applied; they are exited and cleaned
     // up then, not while a callback of the frame may still be running.
     std::vector<RefPtr<Scene>> m_dropped;

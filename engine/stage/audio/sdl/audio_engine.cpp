@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stage/audio/sdl/alsa_messages.h"
+#include "stage/audio/sdl/mixer_library.h"
 #include "stage/base/log.h"
 #include "stage/os/file_utils.h"
 
@@ -21,6 +22,9 @@ constexpr int kChannels = 32;
 
 enum class Device { NOT_TRIED, OPEN, UNAVAILABLE };
 enum class MusicState { STOPPED, PLAYING, PAUSED };
+
+// The mixer's functions; called only while the device is open, which needs the library.
+const MixerLibrary& mix() { return *mixerLibrary(); }
 
 int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -51,18 +55,23 @@ struct AudioEngine::Impl {
         if (device == Device::NOT_TRIED) {
             device = Device::UNAVAILABLE;
             routeAlsaMessagesToDebugLog();
+            const char* why = "";
+            if (!mixerLibrary(&why)) {
+                log("AudioEngine: no sound library (%s); sound stays off", why);
+                return false;
+            }
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
                 log("AudioEngine: no audio device (%s); sound stays off", SDL_GetError());
                 return false;
             }
-            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+            mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
                 log("AudioEngine: cannot open audio (%s); sound stays off", Mix_GetError());
-                Mix_Quit();
+                mix().Quit();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return false;
             }
-            Mix_AllocateChannels(kChannels);
+            mix().AllocateChannels(kChannels);
             device = Device::OPEN;
         }
         return device == Device::OPEN;
@@ -70,12 +79,12 @@ struct AudioEngine::Impl {
 
     void close() {
         if (device == Device::OPEN) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-            if (music) Mix_FreeMusic(music);
-            for (auto& c : chunks) Mix_FreeChunk(c.second);
-            Mix_CloseAudio();
-            Mix_Quit();
+            mix().HaltChannel(-1);
+            mix().HaltMusic();
+            if (music) mix().FreeMusic(music);
+            for (auto& c : chunks) mix().FreeChunk(c.second);
+            mix().CloseAudio();
+            mix().Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         music = nullptr;
@@ -105,7 +114,7 @@ struct AudioEngine::Impl {
     Mix_Chunk* chunkFor(const std::string& name, const std::string& full) {
         auto it = chunks.find(full);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(full.c_str());
+        Mix_Chunk* c = mix().LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (!c) {
             reportOnce(name, "cannot read sound", Mix_GetError());
             return nullptr;
@@ -116,7 +125,7 @@ struct AudioEngine::Impl {
 
     bool isLive(unsigned int id, const Play& p) const {
         if (device != Device::OPEN) return p.loop;
-        return p.channel >= 0 && channelOwner[p.channel] == id && Mix_Playing(p.channel);
+        return p.channel >= 0 && channelOwner[p.channel] == id && mix().Playing(p.channel);
     }
 
     // Forgets plays that have ended; called before each new play so the table stays small.
@@ -170,11 +179,11 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     }
     if (d.open()) {
         if (d.musicPath != full) {
-            Mix_HaltMusic();
-            if (d.music) Mix_FreeMusic(d.music);
+            mix().HaltMusic();
+            if (d.music) mix().FreeMusic(d.music);
             d.music = nullptr;
             d.musicPath.clear();
-            d.music = Mix_LoadMUS(full.c_str());
+            d.music = mix().LoadMUS(full.c_str());
             if (!d.music) {
                 d.reportOnce(file, "cannot read music", Mix_GetError());
                 d.musicState = MusicState::STOPPED;
@@ -183,8 +192,8 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
             }
             d.musicPath = full;
         }
-        Mix_VolumeMusic(toMixVolume(m_musicVolume));
-        if (Mix_PlayMusic(d.music, loop ? -1 : 1) < 0) {
+        mix().VolumeMusic(toMixVolume(m_musicVolume));
+        if (mix().PlayMusic(d.music, loop ? -1 : 1) < 0) {
             d.reportOnce(file, "cannot play music", Mix_GetError());
             d.musicState = MusicState::STOPPED;
             m_currentMusic.clear();
@@ -198,9 +207,9 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     Impl& d = *m_impl;
     if (d.device == Device::OPEN) {
-        Mix_HaltMusic();
+        mix().HaltMusic();
         if (releaseData && d.music) {
-            Mix_FreeMusic(d.music);
+            mix().FreeMusic(d.music);
             d.music = nullptr;
             d.musicPath.clear();
         }
@@ -212,14 +221,14 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 void AudioEngine::pauseBackgroundMusic() {
     Impl& d = *m_impl;
     if (d.musicState != MusicState::PLAYING) return;
-    if (d.device == Device::OPEN) Mix_PauseMusic();
+    if (d.device == Device::OPEN) mix().PauseMusic();
     d.musicState = MusicState::PAUSED;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     Impl& d = *m_impl;
     if (d.musicState != MusicState::PAUSED) return;
-    if (d.device == Device::OPEN) Mix_ResumeMusic();
+    if (d.device == Device::OPEN) mix().ResumeMusic();
     d.musicState = MusicState::PLAYING;
 }
 
@@ -227,12 +236,12 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
     const Impl& d = *m_impl;
     if (d.musicState != MusicState::PLAYING) return false;
     // Music played once ends by itself.
-    return d.device != Device::OPEN || Mix_PlayingMusic();
+    return d.device != Device::OPEN || mix().PlayingMusic();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (m_impl->device == Device::OPEN) Mix_VolumeMusic(toMixVolume(m_musicVolume));
+    if (m_impl->device == Device::OPEN) mix().VolumeMusic(toMixVolume(m_musicVolume));
 }
 
 // --- effects -----------------------------------------------------------------------------
@@ -243,7 +252,7 @@ void AudioEngine::setEffectsVolume(float volume) {
     if (d.device != Device::OPEN) return;
     for (auto& p : d.plays)
         if (d.isLive(p.first, p.second))
-            Mix_Volume(p.second.channel, toMixVolume(m_effectsVolume * p.second.gain));
+            mix().Volume(p.second.channel, toMixVolume(m_effectsVolume * p.second.gain));
 }
 
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
@@ -261,17 +270,17 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float /
     if (d.open()) {
         Mix_Chunk* chunk = d.chunkFor(file, full);
         if (!chunk) return 0;
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int ch = mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         if (ch < 0 || ch >= kChannels) {
             // Every channel is busy: the new sound is dropped rather than cutting one off.
-            if (ch >= 0) Mix_HaltChannel(ch);
+            if (ch >= 0) mix().HaltChannel(ch);
             return 0;
         }
-        Mix_Volume(ch, toMixVolume(m_effectsVolume * play.gain));
+        mix().Volume(ch, toMixVolume(m_effectsVolume * play.gain));
         float p = std::clamp(pan, -1.0f, 1.0f);
         auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
         auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
-        Mix_SetPanning(ch, left, right);  // also clears the panning of the channel's last sound
+        mix().SetPanning(ch, left, right);  // also clears the panning of the channel's last sound
         play.channel = ch;
     }
     unsigned int id = d.takeId();
@@ -288,7 +297,7 @@ void AudioEngine::setEffectGain(unsigned int id, float gain) {
     Impl::Play* p = m_impl->find(id);
     if (!p) return;
     p->gain = std::clamp(gain, 0.0f, 1.0f);
-    if (p->channel >= 0) Mix_Volume(p->channel, toMixVolume(m_effectsVolume * p->gain));
+    if (p->channel >= 0) mix().Volume(p->channel, toMixVolume(m_effectsVolume * p->gain));
 }
 
 float AudioEngine::getEffectGain(unsigned int id) const {
@@ -302,7 +311,7 @@ void AudioEngine::stopEffect(unsigned int id) {
     if (it == d.plays.end()) return;
     int ch = it->second.channel;
     if (d.device == Device::OPEN && ch >= 0 && d.channelOwner[ch] == id) {
-        Mix_HaltChannel(ch);
+        mix().HaltChannel(ch);
         d.channelOwner[ch] = 0;
     }
     d.plays.erase(it);
@@ -311,20 +320,20 @@ void AudioEngine::stopEffect(unsigned int id) {
 void AudioEngine::pauseEffect(unsigned int id) {
     Impl::Play* p = m_impl->find(id);
     if (!p || p->paused) return;
-    if (p->channel >= 0) Mix_Pause(p->channel);
+    if (p->channel >= 0) mix().Pause(p->channel);
     p->paused = true;
 }
 
 void AudioEngine::resumeEffect(unsigned int id) {
     Impl::Play* p = m_impl->find(id);
     if (!p || !p->paused) return;
-    if (p->channel >= 0) Mix_Resume(p->channel);
+    if (p->channel >= 0) mix().Resume(p->channel);
     p->paused = false;
 }
 
 void AudioEngine::stopAllEffects() {
     Impl& d = *m_impl;
-    if (d.device == Device::OPEN) Mix_HaltChannel(-1);
+    if (d.device == Device::OPEN) mix().HaltChannel(-1);
     d.plays.clear();
     std::fill(d.channelOwner.begin(), d.channelOwner.end(), 0u);
 }
@@ -360,7 +369,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
     for (auto p = d.plays.begin(); p != d.plays.end();) {
         if (p->second.path == full) {
             if (p->second.channel >= 0 && d.channelOwner[p->second.channel] == p->first) {
-                Mix_HaltChannel(p->second.channel);
+                mix().HaltChannel(p->second.channel);
                 d.channelOwner[p->second.channel] = 0;
             }
             p = d.plays.erase(p);
@@ -369,8 +378,8 @@ void AudioEngine::unloadEffect(const std::string& file) {
         }
     }
     for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second);
+        if (mix().GetChunk(ch) == it->second) mix().HaltChannel(ch);
+    mix().FreeChunk(it->second);
     d.chunks.erase(it);
 }
 

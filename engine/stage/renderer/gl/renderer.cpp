@@ -238,12 +238,21 @@ struct Renderer::Impl {
             white->release();
             white->initWithData(pixel, 1, 1);
         }
+    }
+
+    // The programs are compiled when a quad first needs them, not all at the first frame:
+    // software GL compiles each with LLVM, and a first frame of untinted pictures needs one.
+    GLProgram* standardProgram() {
         if (!standard) standard = GLProgramCache::getInstance()->getStandardProgram();
+        return standard.get();
+    }
+    GLProgram* untintedProgram() {
         if (!untintedTried) {
             untintedTried = true;
             untinted = GLProgram::createWithSources(GLProgram::standardVertexShaderNoMVP(), kUntintedFragment,
                                                     "untinted sprites");
         }
+        return untinted ? untinted.get() : standardProgram();
     }
 
     void invalidateState() {
@@ -486,8 +495,7 @@ struct Renderer::Impl {
 
     void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
                    unsigned int& quadCount, double& pixels) {
-        GLProgram* program = c.program ? c.program : standard.get();
-        if (!c.program && c.untinted && untinted) program = untinted.get();
+        GLProgram* program = c.program ? c.program : c.untinted ? untintedProgram() : standardProgram();
         if (!program) return;
         bindTarget();
         if (program->getProgram() != boundProgram) {
