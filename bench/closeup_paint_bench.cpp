@@ -69,6 +69,9 @@ std::vector<stage::Vec2> canvasDabs(ScrribbleTouchShapeNode* polish, const std::
 
 }  // namespace
 
+// What the polish node draws when the history copies it (its canvas and its outline).
+constexpr size_t kStrokeCopyQuads = 2;
+
 void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     CloseUp closeUp(width, height);
     if (!closeUp.polish) {
@@ -85,7 +88,10 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     renderer->resetCounters();
     game.stroke(path);
     renderer->render();
-    if (renderer->getQuadCount() != dabs) {
+    // Before its first dab a stroke copies the polish as it was, for undo: the polish node draws
+    // into that copy once, and the rest is one quad per dab.
+    const size_t quads = renderer->getQuadCount();
+    if (quads < dabs || quads > dabs + kStrokeCopyQuads) {
         state.SkipWithError("the stroke did not paint a quad per dab");
         return;
     }

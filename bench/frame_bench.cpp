@@ -22,6 +22,7 @@
 #include "bench_game.h"
 #include "bench_suites.h"
 #include "frame_stats.h"
+#include "layer/GameLayer.h"
 #include "raw_layers.h"
 #include "stage.h"
 #include "stage/renderer/render_target.h"
@@ -45,7 +46,13 @@ struct ViewSetup {
 const std::vector<ViewSetup>& views() {
     static const std::vector<ViewSetup> list = {
         {"home", [](GameBench& g) { return g.showHome(); }, 0, nullptr},
-        {"hand", [](GameBench& g) { return g.showHand() != nullptr; }, 0, nullptr},
+        // The nail made to reach the hand is saved for resume a moment later; that one save
+        // frame (BM_SaveFrames measures it) is let by before the steady frames are counted.
+        {"hand",
+         [](GameBench& g) {
+             return g.showHand() != nullptr && (g.wait(GameLayer::kAutosaveDelay + 0.5f), true);
+         },
+         0, nullptr},
         {"closeup", [](GameBench& g) { return g.showCloseUp() != nullptr; }, 0, nullptr},
         {"decorate", [](GameBench& g) { return g.showDecorate() != nullptr; }, 0, nullptr},
         {"show", [](GameBench& g) { return g.showShare() != nullptr && (g.wait(0.2f), true); }, 120,
