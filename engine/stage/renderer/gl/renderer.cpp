@@ -21,6 +21,7 @@
 #include "stage/base/ref_ptr.h"
 #include "stage/renderer/gl_program.h"
 #include "stage/renderer/gl_program_cache.h"
+#include "stage/renderer/quad_trim.h"
 #include "stage/renderer/render_target.h"
 #include "stage/renderer/texture2d.h"
 #include "stage/renderer/view.h"
@@ -109,13 +110,15 @@ struct Command {
 
 struct Queue {
     std::vector<Command> commands;
-    std::vector<Quad> quads;
+    std::vector<Quad> quads;  // as drawn: trimmed to what can show
+    std::vector<Quad> asked;  // the same quads as they were queued, for the fill counters
     std::vector<std::function<void()>> customs;
     std::vector<RefPtr<Ref>> holds;  // keeps queued textures, programs and canvases alive
 
     void clear() {
         commands.clear();
         quads.clear();
+        asked.clear();
         customs.clear();
         holds.clear();
     }
@@ -493,8 +496,9 @@ struct Renderer::Impl {
         return hidden;
     }
 
-    void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
-                   unsigned int& quadCount, double& pixels) {
+    void drawQuads(const Command& c, const Queue& q, unsigned int& drawCalls, unsigned int& quadCount,
+                   double& pixels, double& drawnPixels) {
+        const std::vector<Quad>& quads = q.quads;
         GLProgram* program = c.program ? c.program : c.untinted ? untintedProgram() : standardProgram();
         if (!program) return;
         bindTarget();
@@ -523,7 +527,8 @@ struct Renderer::Impl {
             glBlendFunc(c.blend.src, c.blend.dst);
             boundBlend = c.blend;
         }
-        pixels += coveredPixels(quads.data() + c.first, c.count);
+        pixels += coveredPixels(q.asked.data() + c.first, c.count);
+        drawnPixels += coveredPixels(quads.data() + c.first, c.count);
         for (uint32_t done = 0; done < c.count;) {
             const uint32_t n = std::min(kMaxQuadsPerDraw, c.count - done);
             const size_t base = size_t(c.first) + done;
@@ -560,6 +565,16 @@ Renderer::~Renderer() {
 
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
     Queue& q = m_impl->queue;
+    q.asked.push_back(quad);
+    q.quads.push_back(quad);
+    // Only the standard program is known to draw a transparent texel as nothing at all.
+    if (texture && !program && zeroSourceKeepsTarget(blend)) {
+        Quad& drawn = q.quads.back();
+        if (trimToVisibleTexels(drawn, *texture) == QuadTrim::Invisible) {
+            // Kept as a point, so the batches stay as they are and the quad still counts as asked.
+            drawn.bl = drawn.tr = drawn.br = drawn.tl;
+        }
+    }
     const bool untinted =
         isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) && isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
     const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
@@ -568,7 +583,6 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
         Command& last = q.commands.back();
         if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
             last.blend == blend) {
-            q.quads.push_back(quad);
             ++last.count;
             last.untinted = last.untinted && untinted;
             last.opaque = last.opaque && opaque;
@@ -582,9 +596,8 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
     c.texture = texture;
     c.program = program;
     c.blend = blend;
-    c.first = uint32_t(q.quads.size());
+    c.first = uint32_t(q.quads.size() - 1);
     c.count = 1;
-    q.quads.push_back(quad);
     q.commands.push_back(c);
     if (texture) q.holds.emplace_back(texture);
     if (program) q.holds.emplace_back(program);
@@ -678,7 +691,7 @@ void Renderer::render() {
         const bool hidden = depth == 0 && i >= cover.begin && i < cover.end;
         switch (c.kind) {
         case Kind::Quads:
-            if (!hidden) s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
+            if (!hidden) s.drawQuads(c, q, m_drawCalls, m_quads, m_pixels, m_drawnPixels);
             break;
         case Kind::Custom:
             s.bindTarget();
