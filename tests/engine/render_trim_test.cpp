@@ -19,7 +19,8 @@ namespace {
 Texture2D* marginTexture() {
     return makeTexture(100, 80, [](int x, int y) {
         if (x < 20 || x >= 70 || y < 10 || y >= 45) return Color4B(0, 0, 0, 0);
-        return Color4B(uint8_t(x * 3), uint8_t(255 - y * 4), uint8_t(x * y % 256), uint8_t(40 + (x + 2 * y) % 200));
+        return Color4B(uint8_t(x * 3), uint8_t(255 - y * 4), uint8_t(x * y % 256),
+                       uint8_t(40 + (x + 2 * y) % 200));
     });
 }
 
@@ -124,29 +125,26 @@ TEST_P(TrimPose, DrawsTheSamePixelsAsTheWholeQuad) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const RGBA a = unpack(got->pixelAt(x, y)), b = unpack(want->pixelAt(x, y));
-            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                              std::abs(a.a - b.a)});
+            worst = std::max(
+                {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
         }
     EXPECT_LE(worst, 1) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrimPose,
-                         ::testing::Values(PoseCase{"plain", 0, 1, 1, false, false, 255, Color3B::WHITE},
-                                           PoseCase{"turned", 33, 1, 1, false, false, 255, Color3B::WHITE},
-                                           PoseCase{"enlarged and squeezed", 0, 2.7f, 1.6f, false, false, 255,
-                                                    Color3B::WHITE},
-                                           PoseCase{"shrunk and turned", 121, 0.8f, 0.9f, false, false, 255,
-                                                    Color3B::WHITE},
-                                           PoseCase{"flipped both ways", 10, 1.5f, 1.5f, true, true, 255,
-                                                    Color3B::WHITE},
-                                           PoseCase{"tinted and faded", 270, 1.3f, 1.3f, false, true, 140,
-                                                    Color3B(90, 200, 30)}),
-                         [](const ::testing::TestParamInfo<PoseCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrimPose,
+    ::testing::Values(PoseCase{"plain", 0, 1, 1, false, false, 255, Color3B::WHITE},
+                      PoseCase{"turned", 33, 1, 1, false, false, 255, Color3B::WHITE},
+                      PoseCase{"enlarged and squeezed", 0, 2.7f, 1.6f, false, false, 255, Color3B::WHITE},
+                      PoseCase{"shrunk and turned", 121, 0.8f, 0.9f, false, false, 255, Color3B::WHITE},
+                      PoseCase{"flipped both ways", 10, 1.5f, 1.5f, true, true, 255, Color3B::WHITE},
+                      PoseCase{"tinted and faded", 270, 1.3f, 1.3f, false, true, 140, Color3B(90, 200, 30)}),
+    [](const ::testing::TestParamInfo<PoseCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST_F(TrimTest, AnAllTransparentPictureFillsNothing) {
     scene()->addChild(background());
@@ -157,7 +155,8 @@ TEST_F(TrimTest, AnAllTransparentPictureFillsNothing) {
     ImageRef image(frame());
     EXPECT_NEAR(renderer()->getPixelCount(), 640 * 960 + 100 * 100, 1);
     EXPECT_NEAR(renderer()->getDrawnPixelCount(), 640 * 960, 1);
-    EXPECT_TRUE(near(worldPixel(image.get(), 300, 300), RGBA{300 % 256, 659 % 256, (300 ^ 659) % 256, 255}, 1));
+    EXPECT_TRUE(
+        near(worldPixel(image.get(), 300, 300), RGBA{300 % 256, 659 % 256, (300 ^ 659) % 256, 255}, 1));
 }
 
 // A replacing blend writes transparent black where the picture is transparent: it must be
@@ -174,6 +173,88 @@ TEST_F(TrimTest, AReplacingBlendIsDrawnWhole) {
     // A transparent texel near the picture's top-left corner lands at (255, 335): the screen
     // keeps no alpha, so it reads black.
     EXPECT_TRUE(near(worldPixel(image.get(), 255, 335), RGBA{0, 0, 0, 255}, 0));
+}
+
+// A canvas's visible box follows what is queued for it: a clear to transparent black empties
+// it, drawing widens it by what is drawn over, and a quad showing the canvas queued after the
+// drawing is trimmed to all of it.
+class CanvasTrimTest : public TrimTest {
+protected:
+    // A 200x150 canvas at (300, 400), cleared, with a 30x20 dot painted at its pixels (40, 30).
+    RenderTexture* paintedCanvas() {
+        RenderTexture* canvas = RenderTexture::create(200, 150);
+        canvas->setPosition(300, 400);
+        canvas->clear(0, 0, 0, 0);
+        paint(canvas, 40, 30);
+        return canvas;
+    }
+    void paint(RenderTexture* canvas, float x, float y) {
+        Sprite* dot = Sprite::createWithTexture(solidTexture(30, 20, Color4B(250, 40, 90, 200)));
+        dot->setAnchorPoint(Vec2(0, 0));
+        dot->setPosition(x, y);
+        canvas->begin();
+        dot->visit(renderer());
+        canvas->end();
+    }
+};
+
+TEST_F(CanvasTrimTest, ACanvasShowsOnlyWhatWasDrawnIntoItAndTheFrameIsTheSame) {
+    scene()->addChild(background());
+    RenderTexture* canvas = paintedCanvas();
+    scene()->addChild(canvas);
+    renderer()->resetCounters();
+    ImageRef got(frame());
+    const TexelBox box = canvas->getTexture()->getVisibleBox();
+    EXPECT_TRUE(box.x <= 40 && box.y <= 30 && box.x + box.w >= 70 && box.y + box.h >= 50) << "holds the dot";
+    EXPECT_LE(box.w * box.h, 34 * 24) << "and little more";
+    EXPECT_LT(renderer()->getDrawnPixelCount(), 640 * 960 + 2 * 30 * 20 + 40 * 30);
+
+    canvas->getTexture()->markDrawnInto();
+    renderer()->resetCounters();
+    ImageRef want(frame());
+    EXPECT_NEAR(renderer()->getDrawnPixelCount(), 640 * 960 + 200 * 150, 1) << "now drawn whole";
+    // The dot's middle: canvas pixel (55, 40) from its bottom-left corner at (200, 325).
+    EXPECT_TRUE(near(worldPixel(got.get(), 255, 365), unpack(want->pixelAt(255, kHeight - 1 - 365)), 1));
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+            ASSERT_TRUE(near(got->pixelAt(x, y), unpack(want->pixelAt(x, y)), 1)) << x << "," << y;
+}
+
+TEST_F(CanvasTrimTest, PaintQueuedInTheSameFrameAsTheCanvasShows) {
+    RenderTexture* canvas = paintedCanvas();
+    scene()->addChild(canvas);
+    ImageRef first(frame());
+    // A second dot far from the first, queued just before the frame that shows the canvas.
+    paint(canvas, 150, 110);
+    ImageRef second(frame());
+    EXPECT_TRUE(near(worldPixel(first.get(), 365, 445), RGBA{0, 0, 0, 255}));
+    EXPECT_FALSE(near(worldPixel(second.get(), 365, 445), RGBA{0, 0, 0, 255}, 20)) << "the new dot shows";
+}
+
+TEST_F(CanvasTrimTest, ClearsAndDroppedDrawingKeepTheBoxOnTheSafeSide) {
+    RenderTexture* canvas = paintedCanvas();
+    Texture2D* texture = canvas->getTexture();
+    canvas->clear(0, 0, 0, 0);
+    EXPECT_TRUE(texture->getVisibleBox().empty());
+    canvas->clear(0, 0, 0.5f, 0);
+    EXPECT_EQ(texture->getVisibleBox(), (TexelBox{0, 0, 200, 150})) << "colour over all of it";
+
+    canvas->clear(0, 0, 0, 0);
+    // A transparent clear inside a clip empties only the clip: the box stays.
+    paint(canvas, 10, 10);
+    const TexelBox painted = texture->getVisibleBox();
+    canvas->begin();
+    renderer()->pushScissor(Rect(0, 0, 5, 5));
+    renderer()->addClear(Color4F(0, 0, 0, 0));
+    renderer()->popScissor();
+    canvas->end();
+    EXPECT_EQ(texture->getVisibleBox(), painted);
+
+    // Commands dropped unrun: the clear they hold never happened.
+    renderer()->render();
+    canvas->clear(0, 0, 0, 0);
+    renderer()->clearQueue();
+    EXPECT_EQ(texture->getVisibleBox(), (TexelBox{0, 0, 200, 150}));
 }
 
 }  // namespace

@@ -68,4 +68,11 @@ TexelBox unite(const TexelBox& a, const TexelBox& b) {
     return TexelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
+TexelBox clip(const TexelBox& box, int width, int height) {
+    const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+    const int x1 = std::min(box.x + box.w, width), y1 = std::min(box.y + box.h, height);
+    if (x1 <= x0 || y1 <= y0) return TexelBox{};
+    return TexelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace stage

@@ -7,7 +7,8 @@
 
 namespace stage {
 
-// A box of whole texels, from the top-left of the picture (rows from the top).
+// A box of whole texels, rows counted as texture coordinate v runs: from the top of a loaded
+// picture, from the bottom of a canvas (GL fills those bottom row first).
 struct TexelBox {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
@@ -24,5 +25,8 @@ TexelBox visibleBox(const uint8_t* rgba, int width, int height);
 
 // The smallest box holding both (an empty box adds nothing).
 TexelBox unite(const TexelBox& a, const TexelBox& b);
+
+// The part of `box` inside a width x height block (empty when none).
+TexelBox clip(const TexelBox& box, int width, int height);
 
 }  // namespace stage

@@ -37,8 +37,9 @@ public:
     bool isOpaque() const { return m_opaque; }
     // The box of texels that are not fully transparent, as far as the pixels handed to
     // initWithData and updateWithData tell (updates only widen it); the whole texture for one
-    // made without pixels, such as a canvas, which GL draws into. Nothing outside it can show,
-    // so the renderer draws only the part of a quad that samples it.
+    // made without pixels, until a canvas that keeps its pixels in it is cleared and drawn
+    // into (see markDrawnOver). Nothing outside it can show, so the renderer draws only the
+    // part of a quad that samples it.
     const TexelBox& getVisibleBox() const { return m_visible; }
     // GL draws into the texture from now on (a canvas keeps its pixels in it): what its pixels
     // are is no longer known here.
@@ -46,6 +47,10 @@ public:
         m_opaque = false;
         m_visible = TexelBox{0, 0, m_width, m_height};
     }
+    // What the renderer queues for a canvas keeps its visible box: drawing widens it by the
+    // box drawn over, clearing the whole canvas to transparent black empties it.
+    void markDrawnOver(const TexelBox& box) { m_visible = unite(m_visible, clip(box, m_width, m_height)); }
+    void markClearedTransparent() { m_visible = TexelBox{}; }
     void setAntiAliasTexParameters();  // linear
     void setAliasTexParameters();      // nearest
     bool isAntiAliased() const { return m_linear; }
