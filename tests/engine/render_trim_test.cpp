@@ -68,9 +68,13 @@ TEST_F(TrimTest, TexturesKnowTheirVisibleBox) {
 
     EXPECT_EQ(solidTexture(8, 6, Color4B(1, 2, 3, 255))->getVisibleBox(), (TexelBox{0, 0, 8, 6}));
     EXPECT_TRUE(solidTexture(8, 6, Color4B(0, 0, 0, 0))->getVisibleBox().empty());
-    // GL draws into a canvas: all of it may show.
+    // A texture GL draws into could hold anything; a new canvas starts cleared to transparent.
+    Texture2D* drawnInto = solidTexture(8, 6, Color4B(0, 0, 0, 0));
+    drawnInto->markDrawnInto();
+    EXPECT_EQ(drawnInto->getVisibleBox(), (TexelBox{0, 0, 8, 6}));
+    EXPECT_FALSE(drawnInto->isOpaque());
     RenderTexture* canvas = RenderTexture::create(8, 6);
-    EXPECT_EQ(canvas->getTexture()->getVisibleBox(), (TexelBox{0, 0, 8, 6}));
+    EXPECT_TRUE(canvas->getTexture()->getVisibleBox().empty());
 }
 
 struct PoseCase {
@@ -180,11 +184,10 @@ TEST_F(TrimTest, AReplacingBlendIsDrawnWhole) {
 // drawing is trimmed to all of it.
 class CanvasTrimTest : public TrimTest {
 protected:
-    // A 200x150 canvas at (300, 400), cleared, with a 30x20 dot painted at its pixels (40, 30).
+    // A new 200x150 canvas at (300, 400) with a 30x20 dot painted at its pixels (40, 30).
     RenderTexture* paintedCanvas() {
         RenderTexture* canvas = RenderTexture::create(200, 150);
         canvas->setPosition(300, 400);
-        canvas->clear(0, 0, 0, 0);
         paint(canvas, 40, 30);
         return canvas;
     }
