@@ -51,6 +51,7 @@ public:
     size_t getPreloadPeakBytes() const;
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;
+    // Take the picture out of the cache, and out of those preloaded for later; its users keep it.
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& name);
     // Drops textures nothing but the cache holds.
