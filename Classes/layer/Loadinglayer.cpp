@@ -81,13 +81,12 @@ void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& p
         frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(frameCount * secondsPerFrame))
                        : Animate::create(Animation::create(frames, secondsPerFrame, 1));
     RefPtr<SpriteFrame> last(frames.empty() ? nullptr : frames.back());
-    holder->runAction(
-        Sequence::create(play, CallFunc::create([this, index, holder, last, name = std::string(sheet)] {
-                             // The last part of the chain hands over to the home screen, which lets go of
-                             // every sheet.
-                             if (index != kRightPawSecond) letGoOfSheet(holder, last.get(), name);
-                             animEnded(index);
-                         })));
+    auto ended = [this, index, holder, last, name = std::string(sheet)] {
+        // The last part of the chain hands over to the home screen, which lets go of every sheet.
+        if (index != kRightPawSecond) letGoOfSheet(holder, last.get(), name);
+        animEnded(index);
+    };
+    holder->runAction(Sequence::create(play, CallFunc::create(ended)));
 }
 
 // The holder keeps showing the sheet's last frame, from a copy of just that frame, and the
