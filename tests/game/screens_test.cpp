@@ -226,6 +226,50 @@ TEST_F(ScreensTest, HomeSaysItsNameOnlyOnTheFirstEntryAndAsksOnceBeforeExit) {
     EXPECT_EQ(dialogCount(home), 1) << "the next back key asks again";
 }
 
+// A screen covered by another is not drawn: its full-screen backgrounds go while it is covered
+// and come back, the same picture at the same size, when it shows again.
+TEST_F(ScreensTest, CoveredScreensLetGoOfTheirBackgroundsUntilTheyShowAgain) {
+    TextureCache* cache = director()->getTextureCache();
+    auto cached = [cache](const std::string& name) { return cache->getTextureForKey(name) != nullptr; };
+    show(HomeLayer::scene());
+    HomeLayer* home = runningLayer<HomeLayer>();
+    ASSERT_NE(home, nullptr);
+    const Vec2 corner(20, 20);  // background there, no button
+    const Color4B homeCorner = readPixel(corner.x, corner.y);
+    tapWidget(home->getStudioRoot(), "home_btn_play");
+    step(2);
+    GameLayer* game = runningLayer<GameLayer>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(cached("bg/bg_home.jpg"));
+    advance(0.6f);  // the make screen takes taps again
+
+    // The make screen under the photo screen, from the decorate view.
+    tapWidget(game->getStudioRoot(), "public_btn_ring");
+    advance(0.6f);
+    ASSERT_TRUE(cached("bg/bg_make.jpg"));
+    const Size makeSize = game->getBackground()->getContentSize();
+    tapWidget(game->getDecorateLayer(), "public_btn_next");
+    step(2);
+    ShareLayer* share = runningLayer<ShareLayer>();
+    ASSERT_NE(share, nullptr);
+    EXPECT_FALSE(cached("bg/bg_make.jpg")) << "neither the decorate view nor the close-up keeps it";
+
+    tapWidget(share->getStudioRoot(), "public_btn_hand");
+    step(2);
+    ASSERT_EQ(runningLayer<GameLayer>(), game);
+    ASSERT_NE(game->getBackground()->getTexture(), nullptr);
+    EXPECT_EQ(game->getBackground()->getTexture(), cache->getTextureForKey("bg/bg_make.jpg"));
+    EXPECT_EQ(game->getBackground()->getContentSize(), makeSize);
+    ASSERT_NE(game->getWorkspace()->getBackground()->getTexture(), nullptr);
+    EXPECT_EQ(game->getWorkspace()->getBackground()->getTexture(), game->getBackground()->getTexture());
+
+    director()->popScene();
+    step(2);
+    ASSERT_EQ(runningLayer<HomeLayer>(), home);
+    EXPECT_TRUE(cached("bg/bg_home.jpg"));
+    EXPECT_EQ(readPixel(corner.x, corner.y), homeCorner);
+}
+
 // The open exit question belongs to its home screen: when the screen goes (the tests start a new
 // one for every case), no pointer to the freed question stays, and the next home screen asks.
 TEST_F(ScreensTest, AHomeScreenGoneWithItsQuestionOpenLeavesNoQuestionBehind) {

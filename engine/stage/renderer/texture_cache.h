@@ -67,7 +67,10 @@ public:
     void trim(bool always);
     void setBudget(size_t bytes) { m_budget = bytes; }
     size_t getBudget() const { return m_budget; }
-    static constexpr size_t kDefaultBudget = size_t(32) << 20;
+    // Four full-screen pictures. A budget is what the cache may hold in all, used or not: past
+    // it, pictures nothing shows go at the next trim. A screen that shows more than the budget
+    // by itself keeps nothing it does not show (such a screen was the game's highest memory).
+    static constexpr size_t kDefaultBudget = size_t(16) << 20;
 
 private:
     using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;
