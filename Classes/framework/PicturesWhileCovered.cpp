@@ -12,7 +12,12 @@ void PicturesWhileCovered::letGo(const std::vector<stage::Sprite*>& sprites) {
         // A picture not from a file (a canvas) could not be taken back.
         if (!texture || texture->getPath().empty()) continue;
         m_held.push_back({sprite, texture->getPath()});
+        stage::RefPtr<stage::Texture2D> last(texture);
         sprite->setTexture(static_cast<stage::Texture2D*>(nullptr));
+        // Held by the cache alone now (and this function): gone at once, not at the end of the
+        // frame, as the screen on top is being built.
+        if (last->getReferenceCount() == 2)
+            stage::Director::getInstance()->getTextureCache()->removeTextureForKey(last->getPath());
     }
 }
 

@@ -17,8 +17,8 @@ public:
     PicturesWhileCovered();
     ~PicturesWhileCovered();
     // The sprites (each showing one whole picture) as they are when the screen is covered:
-    // each lets go of its picture, and the texture cache drops it at the end of the frame
-    // unless someone else shows it too.
+    // each lets go of its picture, and the texture cache drops it unless someone else shows
+    // it too.
     void letGo(const std::vector<stage::Sprite*>& sprites);
     // The screen shows again: every sprite let go of shows its picture again, whole.
     void takeBack();

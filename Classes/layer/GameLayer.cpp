@@ -280,9 +280,11 @@ void GameLayer::onExit() {
     NotificationCenter::getInstance()->removeObserver(this, "event_come_to_background");
     // Home, the photo screen, a reset: the makeover as it is now is kept.
     saveIfChanged();
-    // The photo screen shows the hand from a canvas of its own; this screen's backgrounds wait
-    // for it to come back.
-    m_covered.letGo({getBackground(), m_pWorkspace ? m_pWorkspace->getBackground() : nullptr});
+    // The photo screen shows the hand from a canvas of its own; this screen's biggest pictures
+    // (the backgrounds, the hand and the close-up's finger) wait for it to come back.
+    m_covered.letGo({getBackground(), m_pWorkspace ? m_pWorkspace->getBackground() : nullptr,
+                     m_pWorkspace ? m_pWorkspace->getFinger() : nullptr,
+                     m_pPalm ? m_pPalm->getHand() : nullptr});
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
 }
 

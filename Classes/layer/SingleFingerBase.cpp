@@ -96,6 +96,7 @@ bool SingleFingerBase::init() {
     addChild(m_pLayout, 200);
 
     if (stage::Sprite* finger = stage::Sprite::create(kFinger)) {
+        m_pFinger = finger;
         finger->setPosition(CFVec2(320, 251, false, true));
         addChild(finger, 100);
     }

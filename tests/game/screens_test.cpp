@@ -253,6 +253,8 @@ TEST_F(ScreensTest, CoveredScreensLetGoOfTheirBackgroundsUntilTheyShowAgain) {
     ShareLayer* share = runningLayer<ShareLayer>();
     ASSERT_NE(share, nullptr);
     EXPECT_FALSE(cached("bg/bg_make.jpg")) << "neither the decorate view nor the close-up keeps it";
+    EXPECT_FALSE(cached(PalmLayer::kHandPicture));
+    EXPECT_FALSE(cached("gelnail/finger.png"));
 
     tapWidget(share->getStudioRoot(), "public_btn_hand");
     step(2);
@@ -262,6 +264,9 @@ TEST_F(ScreensTest, CoveredScreensLetGoOfTheirBackgroundsUntilTheyShowAgain) {
     EXPECT_EQ(game->getBackground()->getContentSize(), makeSize);
     ASSERT_NE(game->getWorkspace()->getBackground()->getTexture(), nullptr);
     EXPECT_EQ(game->getWorkspace()->getBackground()->getTexture(), game->getBackground()->getTexture());
+    EXPECT_EQ(game->getPalm()->getHand()->getTexture(), cache->getTextureForKey(PalmLayer::kHandPicture));
+    EXPECT_EQ(game->getWorkspace()->getFinger()->getTexture(), cache->getTextureForKey("gelnail/finger.png"));
+    EXPECT_NE(game->getWorkspace()->getFinger()->getTexture(), nullptr);
 
     director()->popScene();
     step(2);
