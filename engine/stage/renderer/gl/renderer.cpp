@@ -553,6 +553,8 @@ struct Renderer::Impl {
     // The source's pixels straight into the destination's texture: GL reads them from the bound
     // framebuffer, so the source is bound (and stays bound: the next draw rebinds its target
     // only when it is another one). Neither the scissor nor the blend function applies.
+    // Software GL makes the copy on this thread, at once, after waiting for any drawing still
+    // in flight that writes the source or reads the destination; a GPU blits it in order.
     void copyPixels(const Command& c) {
         const GLuint fbo = c.source->getFramebuffer();
         if (fbo != boundFbo) {
