@@ -157,9 +157,8 @@ bool RenderTexture::copyFrom(RenderTexture* source, int x, int y, int w, int h) 
         return w > 0 && h > 0 && x >= 0 && y >= 0 && w <= canvas->m_width - x && h <= canvas->m_height - y;
     };
     if (!inside(this) || !inside(source)) {
-        log("RenderTexture: copy of %dx%d at (%d, %d) refused: it leaves the %dx%d source or the %dx%d "
-            "canvas",
-            w, h, x, y, source->m_width, source->m_height, m_width, m_height);
+        log("RenderTexture: copy of %dx%d at (%d, %d) refused: outside the %dx%d source or %dx%d canvas", w,
+            h, x, y, source->m_width, source->m_height, m_width, m_height);
         return false;
     }
     Director::getInstance()->getRenderer()->addCopy(source->m_target.get(), m_target.get(), x, y, w, h);

@@ -478,8 +478,9 @@ struct Renderer::Impl {
                 break;
             case Kind::ClearWindow:
                 afterBarrier = i + 1;
-                break;        // the bars must be cleared
-            case Kind::Copy:  // reads its source as drawn so far, which may be the base target
+                break;  // the bars must be cleared
+            case Kind::Copy:
+                // It reads its source as drawn so far, and the source may be the base target.
                 afterBarrier = i + 1;
                 break;
             case Kind::Clear:
