@@ -253,6 +253,11 @@ TEST_F(CanvasTrimTest, ClearsAndDroppedDrawingKeepTheBoxOnTheSafeSide) {
     canvas->end();
     EXPECT_EQ(texture->getVisibleBox(), painted);
 
+    // A copy brings the source's pixels into its rectangle.
+    RenderTexture* copy = RenderTexture::create(200, 150);
+    ASSERT_TRUE(copy->copyFrom(canvas, 20, 30, 40, 50));
+    EXPECT_EQ(copy->getTexture()->getVisibleBox(), (TexelBox{20, 30, 40, 50}));
+
     // Commands dropped unrun: the clear they hold never happened.
     renderer()->render();
     canvas->clear(0, 0, 0, 0);
