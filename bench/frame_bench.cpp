@@ -7,9 +7,14 @@
 // the screen's pixels), with no engine at all. Blocks of ten limit frames are interleaved with
 // the view's frames, so both see the same machine (the figures drift from run to run).
 //
+// The layers are the fill the scene asks for (every quad whole, as it was queued); the limit
+// draws that many. The renderer leaves out the transparent margins of pictures, so what GL
+// fills for the view (drawn_layers) is less: the limit stays what the machine needs for the
+// scene as it is made.
+//
 // Counters: p50_ms and p99_ms of the view's frames, limit_p50_ms and limit_p99_ms of the limit's,
-// layers, draws per frame, and the operator-new calls per frame (mean and worst): a steady view
-// should make none.
+// layers, drawn_layers, draws per frame, and the operator-new calls per frame (mean and worst):
+// a steady view should make none.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -83,6 +88,7 @@ void runFrames(benchmark::State& state, const ViewSetup& setup, int width, int h
     renderer->resetCounters();
     game.frames(kLayerProbeFrames);
     const double layers = renderer->getPixelCount() / kLayerProbeFrames / (double(width) * height);
+    const double drawnLayers = renderer->getDrawnPixelCount() / kLayerProbeFrames / (double(width) * height);
     const double draws = double(renderer->getDrawCallCount()) / kLayerProbeFrames;
     for (int i = 0; i < kLimitBlock; ++i) raw.frame(layers);
     game.view()->makeCurrent();
@@ -103,6 +109,10 @@ void runFrames(benchmark::State& state, const ViewSetup& setup, int width, int h
                 return;
             }
             sinceBuild = 0;
+            // Building the view again queued frames of GL work of its own; they are not this
+            // frame's.
+            game.view()->makeCurrent();
+            glFinish();
         }
         const uint64_t before = allocationCount();
         if (traceFrame && frameMs.size() == frames / 2) traceAllocations(true);
@@ -132,6 +142,7 @@ void runFrames(benchmark::State& state, const ViewSetup& setup, int width, int h
     state.counters["limit_p50_ms"] = percentile(limitMs, 50);
     state.counters["limit_p99_ms"] = percentile(limitMs, 99);
     state.counters["layers"] = layers;
+    state.counters["drawn_layers"] = drawnLayers;
     state.counters["draws"] = draws;
     state.counters["allocs_per_frame"] = n > 0 ? double(allocations) / n : 0;
     state.counters["allocs_worst"] = double(worstAllocations);

@@ -126,7 +126,8 @@ def frame_figures(table, found):
     for name in names:
         entry = found.get(name)
         view, size = name.split("/")[1], name.split("/")[2]
-        extra = {"layers": counter(entry, "layers"), "draws": counter(entry, "draws")}
+        extra = {"layers": counter(entry, "layers"), "drawn_layers": counter(entry, "drawn_layers"),
+                 "draws": counter(entry, "draws")}
         table.add(f"{name}/p50", counter(entry, "p50_ms"), counter(entry, "limit_p50_ms"),
                   ratio_at_most(FRAME_RATIO), extra=extra)
         table.add(f"{name}/p99", counter(entry, "p99_ms"), counter(entry, "limit_p99_ms"),

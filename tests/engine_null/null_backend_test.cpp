@@ -24,6 +24,7 @@ TEST_F(NullBackend, AFrameRecordsTheSceneInDrawingOrder) {
     scene()->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 50, 50));
     scene()->addChild(canvas);
     scene()->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 20, 20));
+    director()->getRenderer()->render();  // the new canvas's clear to transparent
 
     null_backend::clearExecuted();
     canvas->drawNow({LayerColor::create(Color4B(0, 255, 0, 255), 10, 10)});
@@ -52,6 +53,7 @@ TEST_F(NullBackend, ACanvasCopyIsOneCommandInQueueOrderAndChangesOnlyItsDestinat
     RenderTexture* source = RenderTexture::create(40, 30);
     RenderTexture* copy = RenderTexture::create(40, 30);
     ASSERT_TRUE(source && copy);
+    director()->getRenderer()->render();  // the new canvases' clears to transparent
     const uint64_t sourceVersion = source->getTexture()->getContentVersion();
     const uint64_t copyVersion = copy->getTexture()->getContentVersion();
     null_backend::clearExecuted();

@@ -2,6 +2,8 @@
 // (found by name, so the tests follow the layouts), the back key, and time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,7 +190,14 @@ TEST_F(ScreensTest, ACopyOfASheetsFrameShowsTheSamePixelsAsTheFrameItself) {
     for (size_t i = 0; i < fromSheet.size(); i += 4)
         painted += fromSheet[i] + fromSheet[i + 1] + fromSheet[i + 2] > 0;
     EXPECT_GT(painted, 10000u) << "the frame shows the bear's arm";
-    EXPECT_TRUE(shown(copy.get()) == fromSheet);
+    // The renderer draws each over the part of its picture that can show, which may round the
+    // odd channel by one step.
+    const std::vector<uint8_t> fromCopy = shown(copy.get());
+    ASSERT_EQ(fromCopy.size(), fromSheet.size());
+    int worst = 0;
+    for (size_t i = 0; i < fromSheet.size(); ++i)
+        worst = std::max(worst, std::abs(fromCopy[i] - fromSheet[i]));
+    EXPECT_LE(worst, 1);
 
     // A frame off the pixel grid cannot be copied exactly, so it is not copied.
     RefPtr<SpriteFrame> between(SpriteFrame::createWithTexture(sheet, Rect(10.5f, 0, 100, 100)));

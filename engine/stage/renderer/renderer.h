@@ -3,6 +3,7 @@
 // glFinish (GL keeps the order of draws and uniform changes; only read-backs wait for pixels);
 // the null backend (null/) records the commands instead.
 // Consecutive quads with the same texture, program and blend function are drawn in one call.
+// A quad of a picture with transparent margins is drawn only over the part that can show.
 // Render targets (canvases) and scissor rectangles are pushed and popped as commands, so they
 // take effect in queue order. Inside a render target, world coordinates map 1:1 onto the
 // target's pixels with (0,0) at its bottom-left.
@@ -77,14 +78,19 @@ public:
     // Counters since the last resetCounters().
     unsigned int getDrawCallCount() const { return m_drawCalls; }
     unsigned int getQuadCount() const { return m_quads; }
-    // The fill asked of GL: the area of every quad drawn, in pixels of the target it went to,
-    // clipped to the viewport (or scissor) by its bounding box. Software GL pays per pixel, so
-    // this divided by the frame's pixels is the frame's number of full-screen layers.
+    // The fill the scene asks for: the area of every quad drawn, as it was queued, in pixels of
+    // the target it went to, clipped to the viewport (or scissor) by its bounding box. Software
+    // GL pays per pixel, so this divided by the frame's pixels is the frame's number of
+    // full-screen layers.
     double getPixelCount() const { return m_pixels; }
+    // The same for what GL is actually asked to fill: the quads trimmed to the part of their
+    // picture that can show (see quad_trim.h).
+    double getDrawnPixelCount() const { return m_drawnPixels; }
     void resetCounters() {
         m_drawCalls = 0;
         m_quads = 0;
         m_pixels = 0;
+        m_drawnPixels = 0;
     }
 
     // Sets the screen target (framebuffer 0, viewport and design projection) for this frame.
@@ -97,7 +103,7 @@ private:
     struct Impl;
     Impl* m_impl;
     unsigned int m_drawCalls = 0, m_quads = 0;
-    double m_pixels = 0;
+    double m_pixels = 0, m_drawnPixels = 0;
 };
 
 }  // namespace stage

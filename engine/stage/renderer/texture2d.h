@@ -8,6 +8,7 @@
 
 #include "stage/base/ref.h"
 #include "stage/base/types.h"
+#include "stage/renderer/texel_box.h"
 
 namespace stage {
 
@@ -34,6 +35,22 @@ public:
     // only take it away; canvases, drawn into by GL, never have it). The renderer draws such a
     // picture at full opacity without blending: the same pixels, at a fraction of the cost.
     bool isOpaque() const { return m_opaque; }
+    // The box of texels that are not fully transparent, as far as the pixels handed to
+    // initWithData and updateWithData tell (updates only widen it); the whole texture for one
+    // made without pixels, until a canvas that keeps its pixels in it is cleared and drawn
+    // into (see markDrawnOver). Nothing outside it can show, so the renderer draws only the
+    // part of a quad that samples it.
+    const TexelBox& getVisibleBox() const { return m_visible; }
+    // GL draws into the texture from now on (a canvas keeps its pixels in it): what its pixels
+    // are is no longer known here.
+    void markDrawnInto() {
+        m_opaque = false;
+        m_visible = TexelBox{0, 0, m_width, m_height};
+    }
+    // What the renderer queues for a canvas keeps its visible box: drawing widens it by the
+    // box drawn over, clearing the whole canvas to transparent black empties it.
+    void markDrawnOver(const TexelBox& box) { m_visible = unite(m_visible, clip(box, m_width, m_height)); }
+    void markClearedTransparent() { m_visible = TexelBox{}; }
     void setAntiAliasTexParameters();  // linear
     void setAliasTexParameters();      // nearest
     bool isAntiAliased() const { return m_linear; }
@@ -49,6 +66,7 @@ private:
     int m_width = 0, m_height = 0;
     bool m_linear = true;
     bool m_opaque = false;
+    TexelBox m_visible;
     uint64_t m_contentVersion = 0;
     std::string m_path;
 };

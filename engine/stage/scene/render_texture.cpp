@@ -47,6 +47,9 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     if (!target) return false;
     m_target = target;
     target->release();
+    // GL leaves a new texture's pixels undefined: a new canvas starts transparent, and the
+    // renderer then knows that only what is drawn into it can show.
+    clear(0, 0, 0, 0);
 
     // GL fills the canvas bottom row first, the opposite of loaded pictures, so its sprite is
     // flipped to show it upright.

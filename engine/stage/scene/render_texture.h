@@ -1,4 +1,5 @@
 // A canvas: an RGBA8 texture (optionally with depth and stencil) that nodes can be drawn into.
+// A new canvas is transparent black (its clear is queued with it).
 // begin(); node->visit(); end(); queue the drawing; the pixels are there once the renderer has
 // executed the queue (the next render(), or newImage(), which executes it first).
 // The canvas shows itself through a child sprite centred on the node's origin, flipped in y

@@ -28,6 +28,7 @@ RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
     const int height = texture->getPixelsHigh();
     RenderTarget* target = new RenderTarget();
     target->m_texture = texture;
+    texture->markDrawnInto();
     target->m_width = width;
     target->m_height = height;
 

@@ -21,6 +21,7 @@
 #include "stage/base/ref_ptr.h"
 #include "stage/renderer/gl_program.h"
 #include "stage/renderer/gl_program_cache.h"
+#include "stage/renderer/quad_trim.h"
 #include "stage/renderer/render_target.h"
 #include "stage/renderer/texture2d.h"
 #include "stage/renderer/view.h"
@@ -51,6 +52,21 @@ void main() {
 )";
 
 bool isOpaqueWhite(const V3F_C4B_T2F& v) { return (v.r & v.g & v.b & v.a) == 255; }
+
+// The pixels of a canvas a quad drawn into it may touch: inside a canvas world units are its
+// pixels, so its corners' bounding box with a pixel to spare. A quad drawn as a point touches
+// none.
+TexelBox pixelBox(const Quad& q) {
+    const float x0 = std::min({q.tl.x, q.bl.x, q.tr.x, q.br.x}),
+                x1 = std::max({q.tl.x, q.bl.x, q.tr.x, q.br.x});
+    const float y0 = std::min({q.tl.y, q.bl.y, q.tr.y, q.br.y}),
+                y1 = std::max({q.tl.y, q.bl.y, q.tr.y, q.br.y});
+    if (x0 == x1 || y0 == y1) return TexelBox{};
+    // Far outside any canvas: clipped to it later, but kept clear of integer overflow here.
+    const auto pixel = [](float v) { return int(std::clamp(std::floor(v), -1e8f, 1e8f)); };
+    const int left = pixel(x0) - 1, bottom = pixel(y0) - 1;
+    return TexelBox{left, bottom, pixel(x1) + 2 - left, pixel(y1) + 2 - bottom};
+}
 
 // Blend functions that draw a fully opaque source as the source itself.
 bool drawsOpaqueSourceOver(const BlendFunc& b) {
@@ -111,13 +127,15 @@ struct Command {
 
 struct Queue {
     std::vector<Command> commands;
-    std::vector<Quad> quads;
+    std::vector<Quad> quads;  // as drawn: trimmed to what can show
+    std::vector<Quad> asked;  // the same quads as they were queued, for the fill counters
     std::vector<std::function<void()>> customs;
     std::vector<RefPtr<Ref>> holds;  // keeps queued textures, programs and canvases alive
 
     void clear() {
         commands.clear();
         quads.clear();
+        asked.clear();
         customs.clear();
         holds.clear();
     }
@@ -135,8 +153,10 @@ struct Renderer::Impl {
     bool screenSet = false;
     View* view = nullptr;
     std::vector<Target> targets;  // pushed canvases, persisting across render() calls
-    // The canvases pushed by the queued commands so far, so that a pop knows what it closes.
+    // The canvases pushed by the queued commands so far, so that a pop knows what it closes,
+    // and the clips pushed inside each.
     std::vector<RefPtr<RenderTarget>> queuedTargets;
+    std::vector<int> queuedScissors;
     uint64_t customQueues = 0;  // queues with custom commands signed so far
 
     // GL objects, made on first use (the renderer exists before any GL context).
@@ -161,6 +181,17 @@ struct Renderer::Impl {
     size_t attribBase = SIZE_MAX;  // first quad the attribute pointers point at
 
     Target& current() { return targets.empty() ? screen : targets.back(); }
+
+    // The picture of the canvas the next queued command draws into, if any. Its visible box
+    // follows what is queued for it, so a quad queued later that shows the canvas is trimmed
+    // to what the canvas will hold by then.
+    Texture2D* queuedCanvas() const {
+        return queuedTargets.empty() ? nullptr : queuedTargets.back()->getTexture();
+    }
+    void openQueuedTarget(RenderTarget* target) {
+        queuedTargets.emplace_back(target);
+        queuedScissors.push_back(0);
+    }
 
     // Frame pacing (endFrame): -1 not yet known, 0 no fences (GL ES 2), 1 fences.
     int fences = -1;
@@ -499,8 +530,9 @@ struct Renderer::Impl {
         return hidden;
     }
 
-    void drawQuads(const Command& c, const std::vector<Quad>& quads, unsigned int& drawCalls,
-                   unsigned int& quadCount, double& pixels) {
+    void drawQuads(const Command& c, const Queue& q, unsigned int& drawCalls, unsigned int& quadCount,
+                   double& pixels, double& drawnPixels) {
+        const std::vector<Quad>& quads = q.quads;
         GLProgram* program = c.program ? c.program : c.untinted ? untintedProgram() : standardProgram();
         if (!program) return;
         bindTarget();
@@ -529,7 +561,8 @@ struct Renderer::Impl {
             glBlendFunc(c.blend.src, c.blend.dst);
             boundBlend = c.blend;
         }
-        pixels += coveredPixels(quads.data() + c.first, c.count);
+        pixels += coveredPixels(q.asked.data() + c.first, c.count);
+        drawnPixels += coveredPixels(quads.data() + c.first, c.count);
         for (uint32_t done = 0; done < c.count;) {
             const uint32_t n = std::min(kMaxQuadsPerDraw, c.count - done);
             const size_t base = size_t(c.first) + done;
@@ -588,6 +621,17 @@ Renderer::~Renderer() {
 
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
     Queue& q = m_impl->queue;
+    q.asked.push_back(quad);
+    q.quads.push_back(quad);
+    // Only the standard program is known to draw a transparent texel as nothing at all.
+    if (texture && !program && zeroSourceKeepsTarget(blend)) {
+        Quad& drawn = q.quads.back();
+        if (trimToVisibleTexels(drawn, *texture) == QuadTrim::Invisible) {
+            // Kept as a point, so the batches stay as they are and the quad still counts as asked.
+            drawn.bl = drawn.tr = drawn.br = drawn.tl;
+        }
+    }
+    if (Texture2D* canvas = m_impl->queuedCanvas()) canvas->markDrawnOver(pixelBox(q.quads.back()));
     const bool untinted =
         isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) && isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
     const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
@@ -596,7 +640,6 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
         Command& last = q.commands.back();
         if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
             last.blend == blend) {
-            q.quads.push_back(quad);
             ++last.count;
             last.untinted = last.untinted && untinted;
             last.opaque = last.opaque && opaque;
@@ -610,9 +653,8 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
     c.texture = texture;
     c.program = program;
     c.blend = blend;
-    c.first = uint32_t(q.quads.size());
+    c.first = uint32_t(q.quads.size() - 1);
     c.count = 1;
-    q.quads.push_back(quad);
     q.commands.push_back(c);
     if (texture) q.holds.emplace_back(texture);
     if (program) q.holds.emplace_back(program);
@@ -620,6 +662,7 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program,
 
 void Renderer::addCustom(const std::function<void()>& fn) {
     if (!fn) return;
+    if (Texture2D* canvas = m_impl->queuedCanvas()) canvas->markDrawnInto();  // it may draw anything
     Queue& q = m_impl->queue;
     Command c;
     c.kind = Kind::Custom;
@@ -636,11 +679,11 @@ void Renderer::pushRenderTarget(RenderTarget* target) {
     if (!q.commands.empty() && q.commands.back().kind == Kind::PopTarget &&
         q.commands.back().target == target) {
         q.commands.pop_back();
-        m_impl->queuedTargets.emplace_back(target);
+        m_impl->openQueuedTarget(target);
         if (Texture2D* texture = target->getTexture()) texture->markContentChanged();
         return;
     }
-    m_impl->queuedTargets.emplace_back(target);
+    m_impl->openQueuedTarget(target);
     // Whatever is drawn into the canvas changes its picture for anything that shows it.
     if (Texture2D* texture = target->getTexture()) texture->markContentChanged();
     Command c;
@@ -658,11 +701,18 @@ void Renderer::popRenderTarget() {
         c.target = m_impl->queuedTargets.back().get();
         m_impl->queue.holds.emplace_back(c.target);
         m_impl->queuedTargets.pop_back();
+        m_impl->queuedScissors.pop_back();
     }
     m_impl->queue.commands.push_back(c);
 }
 
 void Renderer::addClear(const Color4F& color) {
+    if (Texture2D* canvas = m_impl->queuedCanvas()) {
+        if (color.r != 0 || color.g != 0 || color.b != 0 || color.a != 0)
+            canvas->markDrawnInto();
+        else if (m_impl->queuedScissors.back() == 0)  // a clipped clear leaves the rest as it was
+            canvas->markClearedTransparent();
+    }
     Command c;
     c.kind = Kind::Clear;
     c.color = color;
@@ -681,9 +731,11 @@ void Renderer::addCopy(RenderTarget* from, RenderTarget* to, int x, int y, int w
     q.holds.emplace_back(from);
     q.holds.emplace_back(to);
     to->getTexture()->markContentChanged();
+    to->getTexture()->markDrawnOver(TexelBox{x, y, w, h});  // the canvas's rows count from its bottom
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
+    if (!m_impl->queuedScissors.empty()) ++m_impl->queuedScissors.back();
     Command c;
     c.kind = Kind::PushScissor;
     c.rect = worldRect;
@@ -691,6 +743,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
 }
 
 void Renderer::popScissor() {
+    if (!m_impl->queuedScissors.empty() && m_impl->queuedScissors.back() > 0) --m_impl->queuedScissors.back();
     Command c;
     c.kind = Kind::PopScissor;
     m_impl->queue.commands.push_back(c);
@@ -720,7 +773,7 @@ void Renderer::render() {
         const bool hidden = depth == 0 && i >= cover.begin && i < cover.end;
         switch (c.kind) {
         case Kind::Quads:
-            if (!hidden) s.drawQuads(c, q.quads, m_drawCalls, m_quads, m_pixels);
+            if (!hidden) s.drawQuads(c, q, m_drawCalls, m_quads, m_pixels, m_drawnPixels);
             break;
         case Kind::Custom:
             s.bindTarget();
@@ -788,8 +841,18 @@ void Renderer::endFrame(bool waitWithoutFences) {
 }
 
 void Renderer::clearQueue() {
+    // The canvases' visible boxes already count what the dropped commands would have done,
+    // clears too, while their pixels stay as they are: no longer known.
+    for (const Command& c : m_impl->queue.commands) {
+        if (c.kind == Kind::PushTarget && c.target && c.target->getTexture())
+            c.target->getTexture()->markDrawnInto();
+    }
+    for (const RefPtr<RenderTarget>& target : m_impl->queuedTargets) {
+        if (target->getTexture()) target->getTexture()->markDrawnInto();
+    }
     m_impl->queue.clear();
     m_impl->queuedTargets.clear();
+    m_impl->queuedScissors.clear();
 }
 
 bool Renderer::isQueueEmpty() const { return m_impl->queue.empty(); }

@@ -12,22 +12,6 @@
 
 namespace stage {
 
-namespace {
-
-// Whether every pixel of a width x height block has alpha 255. Pictures with transparent parts
-// usually show it in their first row, so the scan ends early for them.
-bool allOpaque(const uint8_t* rgba, int width, int height) {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* p = rgba + size_t(y) * size_t(width) * 4 + 3;
-        uint8_t all = 255;
-        for (int x = 0; x < width; ++x) all &= p[size_t(x) * 4];
-        if (all != 255) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 Texture2D::~Texture2D() {
     if (m_name) {
         GLuint name = m_name;
@@ -68,6 +52,8 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     m_width = width;
     m_height = height;
     m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    m_visible = rgbaPremultiplied && !m_opaque ? visibleBox(rgbaPremultiplied, width, height)
+                                               : TexelBox{0, 0, width, height};
     markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
@@ -90,6 +76,10 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
         y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    TexelBox updated = visibleBox(rgbaPremultiplied, width, height);
+    updated.x += x;
+    updated.y += y;
+    m_visible = unite(m_visible, updated);
     markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);

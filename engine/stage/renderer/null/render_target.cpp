@@ -16,6 +16,7 @@ RenderTarget* RenderTarget::create(Texture2D* texture, bool depthStencil) {
     static unsigned int nextName = 0;
     RenderTarget* target = new RenderTarget();
     target->m_texture = texture;
+    texture->markDrawnInto();
     target->m_width = texture->getPixelsWide();
     target->m_height = texture->getPixelsHigh();
     target->m_fbo = ++nextName;

@@ -13,13 +13,6 @@ unsigned int nextName() {
     return ++name;
 }
 
-bool allOpaque(const uint8_t* rgba, int width, int height) {
-    for (size_t i = 3; i < size_t(width) * size_t(height) * 4; i += 4) {
-        if (rgba[i] != 255) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Texture2D::~Texture2D() = default;
@@ -40,6 +33,8 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     m_width = width;
     m_height = height;
     m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
+    m_visible = rgbaPremultiplied && !m_opaque ? visibleBox(rgbaPremultiplied, width, height)
+                                               : TexelBox{0, 0, width, height};
     markContentChanged();
     return true;
 }
@@ -51,6 +46,10 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
         y + height > m_height)
         return false;
     if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    TexelBox updated = visibleBox(rgbaPremultiplied, width, height);
+    updated.x += x;
+    updated.y += y;
+    m_visible = unite(m_visible, updated);
     markContentChanged();
     return true;
 }
