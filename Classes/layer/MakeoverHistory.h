@@ -4,8 +4,9 @@
 //
 // Strokes are recorded without copying whole canvases: when a stroke starts, the polish canvas
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
-// is read back from that copy. Raw pixels are packed with zlib between frames (update()), and
-// the whole history is kept under kMemoryBudget by dropping the oldest steps.
+// is read back from that copy. The spare canvas is kept only while the close-up is shown. Raw
+// pixels are packed with zlib between frames (update()), and the whole history is kept under
+// kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is

@@ -8,6 +8,7 @@
 #include "layer/DecoSprite.h"
 #include "layer/ItemCatalogue.h"
 #include "layer/UndoRedoButtons.h"
+#include "stage/renderer/render_target.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -305,3 +306,27 @@ TEST_F(UndoTest, TheWholeHistoryStaysUnderItsMemoryBudget) {
 }
 
 }  // namespace
+
+// The canvas copy a stroke is recorded from is as large as a nail's canvas. It is let go of
+// once the close-up is left, and made again by the next stroke, which still undoes exactly.
+TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStroke) {
+    openFinger(1);
+    choosePolish(5);
+    stroke(200);
+    stage::RenderTexture* canvas = nail(1)->getPolishNode()->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const size_t copy = size_t(canvas->getPixelsWide()) * size_t(canvas->getPixelsHigh()) * 4;
+    const size_t inCloseUp = stage::RenderTarget::getLiveBytes();
+
+    game->setPalmVisiable(true);
+    step(2);
+    EXPECT_LE(stage::RenderTarget::getLiveBytes() + copy, inCloseUp) << "the hand view holds no stroke copy";
+
+    openFinger(1);
+    choosePolish(2);
+    const NailPrint painted = print(nail(1));
+    stroke(120);
+    EXPECT_TRUE(print(nail(1)) != painted);
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";
+}
