@@ -61,6 +61,8 @@ public:
     // A stroke is being painted and has put paint on its nail. (A touch that began as a
     // stroke but only pressed a button, such as undo itself, painted nothing.)
     bool strokeActive() const;
+    // Whether the spare canvas strokes are copied into is held now (only in the close-up).
+    bool holdsStrokeCopy() const { return m_pStrokeCopy != nullptr; }
     // Between frames: packs one raw snapshot, checks a finished decoration gesture, keeps the
     // memory budget.
     void update();

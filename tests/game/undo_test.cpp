@@ -8,7 +8,6 @@
 #include "layer/DecoSprite.h"
 #include "layer/ItemCatalogue.h"
 #include "layer/UndoRedoButtons.h"
-#include "stage/renderer/render_target.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -307,25 +306,23 @@ TEST_F(UndoTest, TheWholeHistoryStaysUnderItsMemoryBudget) {
 
 }  // namespace
 
-// The canvas copy a stroke is recorded from is as large as a nail's canvas. It is let go of
+// The spare canvas a stroke is recorded from is as large as a nail's canvas. It is let go of
 // once the close-up is left, and made again by the next stroke, which still undoes exactly.
 TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStroke) {
     openFinger(1);
     choosePolish(5);
     stroke(200);
-    stage::RenderTexture* canvas = nail(1)->getPolishNode()->getCanvas();
-    ASSERT_NE(canvas, nullptr);
-    const size_t copy = size_t(canvas->getPixelsWide()) * size_t(canvas->getPixelsHigh()) * 4;
-    const size_t inCloseUp = stage::RenderTarget::getLiveBytes();
+    EXPECT_TRUE(history()->holdsStrokeCopy());
 
     game->setPalmVisiable(true);
     step(2);
-    EXPECT_LE(stage::RenderTarget::getLiveBytes() + copy, inCloseUp) << "the hand view holds no stroke copy";
+    EXPECT_FALSE(history()->holdsStrokeCopy()) << "the hand view holds no copy of a nail's canvas";
 
     openFinger(1);
     choosePolish(2);
     const NailPrint painted = print(nail(1));
     stroke(120);
+    EXPECT_TRUE(history()->holdsStrokeCopy());
     EXPECT_TRUE(print(nail(1)) != painted);
     pressUndo();
     EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";

@@ -8,7 +8,9 @@
 namespace {
 
 // Stand-ins: HeapTrim only compares the pointers.
-const stage::Scene* scene(int n) { return reinterpret_cast<const stage::Scene*>(static_cast<uintptr_t>(0x1000 * n)); }
+const stage::Scene* scene(int n) {
+    return reinterpret_cast<const stage::Scene*>(static_cast<uintptr_t>(0x1000 * n));
+}
 
 TEST(HeapTrimTest, OnceAFewFramesAfterEachSceneChange) {
     HeapTrim trim;
