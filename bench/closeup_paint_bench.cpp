@@ -69,8 +69,10 @@ std::vector<stage::Vec2> canvasDabs(ScrribbleTouchShapeNode* polish, const std::
 
 }  // namespace
 
-// What the polish node draws when the history copies it (its canvas and its outline).
-constexpr size_t kStrokeCopyQuads = 2;
+// What a stroke draws for undo besides its dabs: the copy of the polish the history takes
+// before the first dab is a plain GPU copy, no quad; at the end the rectangle the dabs touched
+// is copied out of it by drawing it into a small canvas, one quad.
+constexpr size_t kStrokeCopyQuads = 1;
 
 void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     CloseUp closeUp(width, height);
@@ -88,8 +90,7 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     renderer->resetCounters();
     game.stroke(path);
     renderer->render();
-    // Before its first dab a stroke copies the polish as it was, for undo: the polish node draws
-    // into that copy once, and the rest is one quad per dab.
+    // Besides the copies it takes for undo (kStrokeCopyQuads quads), a stroke is a quad per dab.
     const size_t quads = renderer->getQuadCount();
     if (quads < dabs || quads > dabs + kStrokeCopyQuads) {
         state.SkipWithError("the stroke did not paint a quad per dab");

@@ -198,6 +198,7 @@ Node* GameLayer::shapePanel() const { return getUIChildByName("select_finger"); 
 
 void GameLayer::onEnter() {
     StudioLayer::onEnter();
+    m_covered.takeBack();
     // Going to the background may be the last the game sees of this run.
     NotificationCenter::getInstance()->addObserver(
         this, [this](Ref*) { saveIfChanged(); }, "event_come_to_background");
@@ -279,6 +280,11 @@ void GameLayer::onExit() {
     NotificationCenter::getInstance()->removeObserver(this, "event_come_to_background");
     // Home, the photo screen, a reset: the makeover as it is now is kept.
     saveIfChanged();
+    // The photo screen shows the hand from a canvas of its own; this screen's biggest pictures
+    // (the backgrounds, the hand and the close-up's finger) wait for it to come back.
+    m_covered.letGo({getBackground(), m_pWorkspace ? m_pWorkspace->getBackground() : nullptr,
+                     m_pWorkspace ? m_pWorkspace->getFinger() : nullptr,
+                     m_pPalm ? m_pPalm->getHand() : nullptr});
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/PicturesWhileCovered.h"
 #include "framework/StudioLayer.h"
 
 class DecoSelectLayer;
@@ -143,7 +144,8 @@ protected:
     FoldMenu* m_pFoldMenu = nullptr;              // child, z 200
     std::unique_ptr<MakeoverHistory> m_pHistory;  // refers to the workspace; destroyed first
     UndoRedoButtons* m_pUndoButtons = nullptr;    // child, z 200
-    bool m_bChoosingShape = false;                // a shape tap also resets the length
+    PicturesWhileCovered m_covered;  // the biggest pictures, while the photo screen covers this one
+    bool m_bChoosingShape = false;   // a shape tap also resets the length
     int m_iRing = 0;
     int m_iBracelet = 0;
     uint64_t m_uSavedChanges = 0;         // history changes already saved

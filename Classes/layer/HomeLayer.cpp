@@ -87,6 +87,7 @@ void HomeLayer::onPositiveClicked(Node* dialog) {
 
 void HomeLayer::onEnter() {
     LayerBase::onEnter();
+    m_covered.takeBack();
     kids::KDAdBridge::getInstance()->removeAd(kids::KDAdBridge::kAdKindBanner);
     if (s_bFirstEntry) {
         s_bFirstEntry = false;
@@ -96,6 +97,11 @@ void HomeLayer::onEnter() {
     KDAudioPlayer::getInstance()->playBackGroundMusic("bg/piano-bar.mp3");
     syncMusicCheckBox();
     refreshNewButton();
+}
+
+void HomeLayer::onExit() {
+    m_covered.letGo({m_pBackground});
+    LayerBase::onExit();
 }
 
 void HomeLayer::onUIButtonClicked(Ref* sender, ui::TouchEventType type) {

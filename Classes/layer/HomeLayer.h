@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/HomeLayerBase.h"
+#include "framework/PicturesWhileCovered.h"
 
 class HomeLayer : public HomeLayerBase {
 public:
@@ -19,6 +20,8 @@ public:
     static HomeLayer* create();
     bool init() override;
     void onEnter() override;
+    // Covered by the make screen: the background goes until the home screen shows again.
+    void onExit() override;
     void onUIButtonClicked(stage::Ref* sender, stage::ui::TouchEventType type) override;
     void onNegativeClicked(stage::Node* dialog) override;
     void onPositiveClicked(stage::Node* dialog) override;
@@ -35,4 +38,5 @@ protected:
     void startMakeover(bool resume);
 
     stage::ui::Button* m_pNewButton = nullptr;  // child of the layout root
+    PicturesWhileCovered m_covered;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/DisplayMetrics.h"
+#include "layer/FrameCopy.h"
 #include "layer/HomeLayer.h"
 #include "layer/PicturesAhead.h"
 
@@ -34,7 +35,8 @@ void Loadinglayer::initData() {
     // The first frame's pictures are decoded side by side (the launch may have started them);
     // the next screens' once that frame is on screen, while the bear waves.
     cache->addImages(loadingPictures());
-    director->runAfterNextFrame([director] { director->getTextureCache()->preload(picturesAhead()); });
+    director->runAfterNextFrame(
+        [director] { director->getTextureCache()->preload(picturesWhileTheLeftPawWaves()); });
     // The splash is stretched on both axes so it fills any screen exactly.
     if (Sprite* background = Sprite::create("loading/loading.jpg")) {
         const Size picture = background->getContentSize();
@@ -78,7 +80,25 @@ void Loadinglayer::playAnim(int rows, int columns, int frameCount, const Vec2& p
     FiniteTimeAction* play =
         frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(frameCount * secondsPerFrame))
                        : Animate::create(Animation::create(frames, secondsPerFrame, 1));
-    holder->runAction(Sequence::create(play, CallFunc::create([this, index] { animEnded(index); })));
+    RefPtr<SpriteFrame> last(frames.empty() ? nullptr : frames.back());
+    auto ended = [this, index, holder, last, name = std::string(sheet)] {
+        // The last part of the chain hands over to the home screen, which lets go of every sheet.
+        if (index != kRightPawSecond) letGoOfSheet(holder, last.get(), name);
+        animEnded(index);
+    };
+    holder->runAction(Sequence::create(play, CallFunc::create(ended)));
+}
+
+// The holder keeps showing the sheet's last frame, from a copy of just that frame, and the
+// sheet's texture goes: the paw sheets are the biggest pictures of the game, and the next
+// screens' pictures are decoded while they play.
+void Loadinglayer::letGoOfSheet(Sprite* holder, SpriteFrame* last, const std::string& sheet) {
+    if (last) {
+        SpriteFrame* copy = copyFrameToOwnTexture(last);
+        if (!copy) return;  // the holder keeps the sheet
+        holder->setSpriteFrame(copy);
+    }
+    Director::getInstance()->getTextureCache()->removeTextureForKey(sheet);
 }
 
 void Loadinglayer::animCallback(Node*, void*) {}
@@ -87,6 +107,8 @@ void Loadinglayer::animEnded(int index) {
     switch (index) {
     case kLeftPaw:
         playAnim(2, 8, 15, CFVec2(545, 585, false, true), "loading/right1.png", kRightPawFirst, 0.08f);
+        // The left paw's sheet is gone: room for the right paw's, wanted 1.2 s from now.
+        Director::getInstance()->getTextureCache()->preload(picturesForTheRightPaw());
         break;
     case kRightPawFirst:
         playAnim(3, 6, 18, CFVec2(510, 441, false, true), "loading/right2.png", kRightPawSecond, 0.08f);
@@ -104,7 +126,19 @@ void Loadinglayer::goHome() {
     Scene* home = HomeLayer::scene();
     if (!home) return;
     m_bLeaving = true;
-    Director::getInstance()->replaceScene(home);
+    Director* director = Director::getInstance();
+    director->replaceScene(home);
+    // The make screen's pictures once the home screen's first frame is drawn: by then this
+    // screen, and the sheets only it held, are gone.
+    director->runAfterNextFrame([director] {
+        director->runAfterNextFrame([director] {
+            TextureCache* cache = director->getTextureCache();
+            cache->preload(makeScreenPictures());  // ends the preloads of this screen first
+            // Sheets decoded ahead that never played (yes to the back key's question comes
+            // before the bear has finished) would otherwise be kept for a screen that never comes.
+            for (const std::string& name : allLoadingPictures()) cache->removeTextureForKey(name);
+        });
+    });
 }
 
 void Loadinglayer::onPositiveClicked(Node* dialog) {

@@ -26,6 +26,9 @@ public:
 protected:
     Loadinglayer() = default;
     void animEnded(int index);
+    // Once a sheet has played: its holder shows a copy of the last frame, and the sheet leaves
+    // the texture cache.
+    void letGoOfSheet(stage::Sprite* holder, stage::SpriteFrame* last, const std::string& sheet);
     // Replaces the loading screen with the home screen, once.
     void goHome();
 

@@ -191,12 +191,9 @@ void MakeoverHistory::strokeBegan(NailNode* n) {
         m_pStrokeCopy = stage::RenderTexture::create(canvas->getPixelsWide(), canvas->getPixelsHigh());
         if (!m_pStrokeCopy) return;
     }
-    // Queued ahead of the stroke's first dab, so the copy is the canvas as it was before.
-    // The node draws its canvas centred on its own position, which is the canvas's centre.
-    stage::Renderer* renderer = director()->getRenderer();
-    m_pStrokeCopy->beginWithClear(0, 0, 0, 0);
-    n->getPolishNode()->visit(renderer);
-    m_pStrokeCopy->end();
+    // Queued ahead of the stroke's first dab, so the copy is the canvas as it was before: a
+    // plain copy of its pixels on the GPU, which costs a fraction of drawing it.
+    if (!m_pStrokeCopy->copyFrom(canvas)) return;
     stage::Rect stale;
     n->getPolishNode()->getScribble()->takeDirtyRect(stale);
     m_pStrokeNail = n;

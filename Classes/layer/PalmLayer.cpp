@@ -32,6 +32,7 @@ bool PalmLayer::init() {
 
     // A missing hand picture is logged by the engine; the nails still work without it.
     if (auto* hand = stage::Sprite::create(kHandPicture)) {
+        m_pHand = hand;
         hand->setPosition(CFVec2(349, 264, false, true));
         addChild(hand, kZHand);
     }

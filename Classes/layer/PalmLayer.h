@@ -42,6 +42,7 @@ public:
 
     void setNailListener(const std::function<void(int)>& listener) { m_nailListener = listener; }
     stage::Menu* getNailMenu() const { return m_pNailMenu; }
+    stage::Sprite* getHand() const { return m_pHand; }
 
     // Told which finger's nail was tapped; an empty listener makes taps do nothing.
     std::function<void(int)> m_nailListener;
@@ -51,6 +52,7 @@ protected:
 
 private:
     stage::Menu* m_pNailMenu = nullptr;                    // child
+    stage::Sprite* m_pHand = nullptr;                      // child
     std::map<int, stage::MenuItemSprite*> m_mNailButtons;  // children of the menu
 };
 

@@ -1,21 +1,31 @@
 #include "layer/PicturesAhead.h"
 
+namespace {
+
+const char* const kRightPawFirst = "loading/right1.png";
+const char* const kRightPawSecond = "loading/right2.png";
+
+}  // namespace
+
 std::vector<std::string> loadingPictures() {
     return {"loading/loading.jpg", "loading/bear.png", "loading/eye_animation.png", "loading/transparent.png",
             "loading/left.png"};
 }
 
-std::vector<std::string> picturesAhead() {
+std::vector<std::string> picturesWhileTheLeftPawWaves() {
+    return {kRightPawFirst,
+            "bg/bg_home.jpg",
+            "config/studio_ui/home/btn_play.png",
+            "config/studio_ui/public/btn_more.png",
+            "config/studio_ui/home/btn_music.png",
+            "config/studio_ui/home/btn_music_off.png"};
+}
+
+std::vector<std::string> picturesForTheRightPaw() { return {kRightPawSecond}; }
+
+std::vector<std::string> makeScreenPictures() {
     std::vector<std::string> names = {
-        // the bear's paws, then the home screen
-        "loading/right1.png",
-        "loading/right2.png",
-        "bg/bg_home.jpg",
-        "config/studio_ui/home/btn_play.png",
-        "config/studio_ui/public/btn_more.png",
-        "config/studio_ui/home/btn_music.png",
-        "config/studio_ui/home/btn_music_off.png",
-        // the make screen's hand view and its panels
+        // the hand view and its panels
         "bg/bg_select.jpg",
         "bg/bg_make.jpg",
         "gelnail/hand.png",
@@ -60,5 +70,19 @@ std::vector<std::string> picturesAhead() {
     }
     for (int colour = 0; colour <= 32; ++colour)
         names.push_back("gelnail/color_ld/nail_polish2/" + std::to_string(colour) + ".png");
+    return names;
+}
+
+std::vector<std::string> picturesAhead() {
+    std::vector<std::string> names;
+    for (const auto& set : {picturesWhileTheLeftPawWaves(), picturesForTheRightPaw(), makeScreenPictures()})
+        names.insert(names.end(), set.begin(), set.end());
+    return names;
+}
+
+std::vector<std::string> allLoadingPictures() {
+    std::vector<std::string> names = loadingPictures();
+    names.push_back(kRightPawFirst);
+    names.push_back(kRightPawSecond);
     return names;
 }

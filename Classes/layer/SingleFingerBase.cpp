@@ -86,15 +86,17 @@ bool SingleFingerBase::init() {
     m_pLayout = stage::ui::LayoutReader::widgetFromJsonFile(kLayoutFile);
     if (!m_pLayout) return false;
 
-    if (stage::Sprite* bg = stage::Sprite::create(kBackground)) {
-        bg->setPosition(Vec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2));
-        addChild(bg, 0);
+    m_pBackground = stage::Sprite::create(kBackground);
+    if (m_pBackground) {
+        m_pBackground->setPosition(Vec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2));
+        addChild(m_pBackground, 0);
     }
 
     if (stage::Node* settings = getUIChildByName("public_btn_settings")) settings->setVisible(false);
     addChild(m_pLayout, 200);
 
     if (stage::Sprite* finger = stage::Sprite::create(kFinger)) {
+        m_pFinger = finger;
         finger->setPosition(CFVec2(320, 251, false, true));
         addChild(finger, 100);
     }

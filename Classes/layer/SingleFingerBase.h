@@ -120,6 +120,8 @@ public:
     stage::Sprite* getPolish1Swatch() const { return m_pPolish1Swatch; }
     stage::Sprite* getPolish2Swatch() const { return m_pPolish2Swatch; }
     stage::Node* getDesk() const { return m_pDesk; }
+    stage::Sprite* getBackground() const { return m_pBackground; }
+    stage::Sprite* getFinger() const { return m_pFinger; }
     // The holder's place when the pan is in.
     static stage::Vec2 panInPlace();
 
@@ -148,6 +150,8 @@ protected:
     std::map<int, NailNode*> m_mapNails;  // children of the workspace
     int m_iCurrentFinger = 1;
     stage::Node* m_pDesk = nullptr;
+    stage::Sprite* m_pBackground = nullptr;  // child
+    stage::Sprite* m_pFinger = nullptr;      // child
     stage::Sprite* m_pPolish1Frame = nullptr;
     stage::Sprite* m_pPolish1Swatch = nullptr;
     stage::Sprite* m_pPolish2Frame = nullptr;

@@ -80,6 +80,16 @@ TEST(ImageCodec, PremultipliedPixelsAreStoredStraightInPng) {
     EXPECT_TRUE(near(decoded.pixelAt(0, 0), {199, 100, 0, 128}));
     decoded.premultiplyAlpha();
     EXPECT_TRUE(near(decoded.pixelAt(0, 0), {100, 50, 0, 128}));
+
+    // Opaque and clear pixels are the same either way; one part-clear pixel at the very end
+    // still makes the whole picture straight.
+    const uint8_t mixed[12] = {10, 20, 30, 255, 0, 0, 0, 0, 100, 50, 0, 128};
+    ASSERT_TRUE(image.initWithRawData(mixed, 3, 1, true));
+    ASSERT_TRUE(image.encodePng(bytes));
+    ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_TRUE(near(decoded.pixelAt(0, 0), {10, 20, 30, 255}));
+    EXPECT_EQ(decoded.pixelAt(1, 0) & 0xFF, 0u);
+    EXPECT_TRUE(near(decoded.pixelAt(2, 0), {199, 100, 0, 128}));
 }
 
 // Every colour byte against every alpha: the shift form must round exactly as the division

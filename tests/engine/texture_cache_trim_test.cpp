@@ -159,6 +159,19 @@ TEST_F(TextureTrimTest, PreloadedPicturesArriveBetweenFramesAndWaitForTheirFirst
     EXPECT_NE(again, nullptr);
 }
 
+// A screen that will never come (the loading screen left early) takes its pictures out of the
+// cache: they must not stay kept ahead, alive but unreachable, for the rest of the game.
+TEST_F(TextureTrimTest, APreloadedPictureTakenOutIsNoLongerKept) {
+    const std::string ahead = picture("taken-out", 48, 48);
+    cache()->addImages({ahead});
+    RefPtr<Texture2D> texture(cache()->getTextureForKey(ahead));
+    ASSERT_TRUE(texture);
+    EXPECT_GT(texture->getReferenceCount(), 2) << "held by the cache and kept ahead";
+    cache()->removeTextureForKey(ahead);
+    EXPECT_FALSE(cached(ahead));
+    EXPECT_EQ(texture->getReferenceCount(), 1) << "only this test holds it now";
+}
+
 TEST_F(TextureTrimTest, AskingForAPictureStillBeingDecodedWaitsForIt) {
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i) names.push_back(picture("wait" + std::to_string(i), 300, 300));

@@ -48,6 +48,32 @@ TEST_F(NullBackend, AFrameRecordsTheSceneInDrawingOrder) {
     EXPECT_TRUE(director()->getRenderer()->isQueueEmpty());
 }
 
+TEST_F(NullBackend, ACanvasCopyIsOneCommandInQueueOrderAndChangesOnlyItsDestination) {
+    RenderTexture* source = RenderTexture::create(40, 30);
+    RenderTexture* copy = RenderTexture::create(40, 30);
+    ASSERT_TRUE(source && copy);
+    const uint64_t sourceVersion = source->getTexture()->getContentVersion();
+    const uint64_t copyVersion = copy->getTexture()->getContentVersion();
+    null_backend::clearExecuted();
+    ASSERT_TRUE(copy->copyFrom(source, 4, 3, 20, 10));
+    EXPECT_NE(copy->getTexture()->getContentVersion(), copyVersion);  // what shows the copy redraws
+    EXPECT_EQ(source->getTexture()->getContentVersion(), sourceVersion);
+    source->drawNow({LayerColor::create(Color4B(0, 255, 0, 255), 10, 10)});
+    const auto& run = null_backend::executed();
+    ASSERT_EQ(run.size(), 4u);
+    EXPECT_EQ(run[0].kind, Command::Kind::Copy);
+    EXPECT_EQ(run[0].source, source->getRenderTarget());
+    EXPECT_EQ(run[0].target, copy->getRenderTarget());
+    EXPECT_EQ(run[0].rect.origin, Vec2(4, 3));
+    EXPECT_EQ(run[0].rect.size, Size(20, 10));
+    EXPECT_EQ(run[1].kind, Command::Kind::PushTarget);  // the drawing after it comes after it
+    // A refused copy queues nothing.
+    null_backend::clearExecuted();
+    EXPECT_FALSE(copy->copyFrom(source, 30, 0, 20, 10));
+    director()->getRenderer()->render();
+    EXPECT_TRUE(null_backend::executed().empty());
+}
+
 TEST_F(NullBackend, ProgramsKnowTheUniformsTheirSourcesDeclare) {
     GLProgram* program = GLProgram::createWithSources(
         GLProgram::standardVertexShaderNoMVP(),

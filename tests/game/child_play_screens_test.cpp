@@ -19,6 +19,7 @@
 #include "layer/Loadinglayer.h"
 #include "layer/NailNode.h"
 #include "layer/PalmLayer.h"
+#include "layer/PicturesAhead.h"
 #include "layer/SingleFingerBase.h"
 #include "support/headless.h"
 
@@ -328,6 +329,8 @@ TEST_F(ViewsTest, YesToTheBackQuestionOnTheLoadingScreenGoesHome) {
     EXPECT_NE(running<HomeLayer>(), nullptr) << "well before the bear has finished (3.84 s)";
     advance(3.5f);
     EXPECT_NE(running<HomeLayer>(), nullptr) << "and the home screen is not replaced again";
+    for (const std::string& name : allLoadingPictures())
+        EXPECT_EQ(director()->getTextureCache()->getTextureForKey(name), nullptr) << name << " is not kept";
 }
 
 }  // namespace

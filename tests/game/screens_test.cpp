@@ -12,10 +12,12 @@
 #include "SystemFunctionManager.h"
 #include "framework/DisplayMetrics.h"
 #include "layer/FoldMenu.h"
+#include "layer/FrameCopy.h"
 #include "layer/GameLayer.h"
 #include "layer/HomeLayer.h"
 #include "layer/Loadinglayer.h"
 #include "layer/PalmLayer.h"
+#include "layer/PicturesAhead.h"
 #include "layer/ShareLayer.h"
 #include "layer/SingleFingerBase.h"
 #include "layer/WholeControSlider.h"
@@ -131,6 +133,68 @@ TEST_F(ScreensTest, LoadingHandsOverToHomeAfterThePawChain) {
     EXPECT_NE(runningLayer<HomeLayer>(), nullptr);
 }
 
+// The paw sheets are the game's biggest pictures: each leaves the texture cache once it has
+// played, and the make screen's pictures are decoded only once the loading screen is gone.
+TEST_F(ScreensTest, LoadingLetsGoOfEachSheetOnceItHasPlayedAndTheMakeScreensPicturesComeAfter) {
+    TextureCache* cache = director()->getTextureCache();
+    auto cached = [cache](const std::string& name) { return cache->getTextureForKey(name) != nullptr; };
+    show(Loadinglayer::scene());
+    advance(1.0f);
+    EXPECT_TRUE(cached("loading/left.png"));
+    EXPECT_TRUE(cached("loading/right1.png")) << "decoded while the left paw waves";
+    EXPECT_TRUE(cached("bg/bg_home.jpg"));
+    EXPECT_FALSE(cached("loading/right2.png")) << "waits for the left paw's sheet to go";
+    EXPECT_FALSE(cached("bg/bg_make.jpg"));
+    advance(0.4f);
+    EXPECT_FALSE(cached("loading/left.png")) << "the left paw has played";
+    advance(1.2f);
+    EXPECT_FALSE(cached("loading/right1.png"));
+    EXPECT_FALSE(cached("loading/eye_animation.png"));
+    EXPECT_TRUE(cached("loading/right2.png"));
+    EXPECT_FALSE(cached("bg/bg_make.jpg")) << "not while the loading screen still plays";
+    advance(1.4f);
+    ASSERT_NE(runningLayer<HomeLayer>(), nullptr);
+    while (cache->uploadPreloaded(0)) step(1);
+    for (const std::string& name : allLoadingPictures()) EXPECT_FALSE(cached(name)) << name;
+    for (const std::string& name : makeScreenPictures()) EXPECT_TRUE(cached(name)) << name;
+}
+
+// After its sheet has gone, a paw's holder shows the same last frame, from a copy of it: the
+// same pixels on screen, here scaled and off the pixel grid as the loading screen draws it.
+TEST_F(ScreensTest, ACopyOfASheetsFrameShowsTheSamePixelsAsTheFrameItself) {
+    Texture2D* sheet = director()->getTextureCache()->addImage("loading/left.png");
+    ASSERT_NE(sheet, nullptr);
+    RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(sheet, Rect(6 * 480, 420, 480, 420)));
+    RefPtr<SpriteFrame> copy(copyFrameToOwnTexture(frame.get()));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->getTexture(), sheet);
+    EXPECT_EQ(copy->getTexture()->getPixelsWide(), 480);
+    EXPECT_EQ(copy->getTexture()->getPixelsHigh(), 420);
+
+    auto shown = [this](SpriteFrame* f) {
+        scene()->removeAllChildren();
+        Sprite* sprite = Sprite::createWithSpriteFrame(f);
+        sprite->setPosition(Vec2(300.3f, 480.6f));
+        sprite->setScale(1.125f, 1.185f);
+        scene()->addChild(sprite);
+        step(1);
+        Image* image = view()->captureFrame();
+        std::vector<uint8_t> pixels(image->getData(), image->getData() + image->getDataLen());
+        image->release();
+        return pixels;
+    };
+    const std::vector<uint8_t> fromSheet = shown(frame.get());
+    size_t painted = 0;
+    for (size_t i = 0; i < fromSheet.size(); i += 4)
+        painted += fromSheet[i] + fromSheet[i + 1] + fromSheet[i + 2] > 0;
+    EXPECT_GT(painted, 10000u) << "the frame shows the bear's arm";
+    EXPECT_TRUE(shown(copy.get()) == fromSheet);
+
+    // A frame off the pixel grid cannot be copied exactly, so it is not copied.
+    RefPtr<SpriteFrame> between(SpriteFrame::createWithTexture(sheet, Rect(10.5f, 0, 100, 100)));
+    EXPECT_FALSE(RefPtr<SpriteFrame>(copyFrameToOwnTexture(between.get())));
+}
+
 TEST_F(ScreensTest, HomeSaysItsNameOnlyOnTheFirstEntryAndAsksOnceBeforeExit) {
     show(HomeLayer::scene());
     HomeLayer* home = runningLayer<HomeLayer>();
@@ -160,6 +224,55 @@ TEST_F(ScreensTest, HomeSaysItsNameOnlyOnTheFirstEntryAndAsksOnceBeforeExit) {
     pressBack();
     step(1);
     EXPECT_EQ(dialogCount(home), 1) << "the next back key asks again";
+}
+
+// A screen covered by another is not drawn: its full-screen backgrounds go while it is covered
+// and come back, the same picture at the same size, when it shows again.
+TEST_F(ScreensTest, CoveredScreensLetGoOfTheirBackgroundsUntilTheyShowAgain) {
+    TextureCache* cache = director()->getTextureCache();
+    auto cached = [cache](const std::string& name) { return cache->getTextureForKey(name) != nullptr; };
+    show(HomeLayer::scene());
+    HomeLayer* home = runningLayer<HomeLayer>();
+    ASSERT_NE(home, nullptr);
+    const Vec2 corner(20, 20);  // background there, no button
+    const Color4B homeCorner = readPixel(corner.x, corner.y);
+    tapWidget(home->getStudioRoot(), "home_btn_play");
+    step(2);
+    GameLayer* game = runningLayer<GameLayer>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(cached("bg/bg_home.jpg"));
+    advance(0.6f);  // the make screen takes taps again
+
+    // The make screen under the photo screen, from the decorate view.
+    tapWidget(game->getStudioRoot(), "public_btn_ring");
+    advance(0.6f);
+    ASSERT_TRUE(cached("bg/bg_make.jpg"));
+    const Size makeSize = game->getBackground()->getContentSize();
+    tapWidget(game->getDecorateLayer(), "public_btn_next");
+    step(2);
+    ShareLayer* share = runningLayer<ShareLayer>();
+    ASSERT_NE(share, nullptr);
+    EXPECT_FALSE(cached("bg/bg_make.jpg")) << "neither the decorate view nor the close-up keeps it";
+    EXPECT_FALSE(cached(PalmLayer::kHandPicture));
+    EXPECT_FALSE(cached("gelnail/finger.png"));
+
+    tapWidget(share->getStudioRoot(), "public_btn_hand");
+    step(2);
+    ASSERT_EQ(runningLayer<GameLayer>(), game);
+    ASSERT_NE(game->getBackground()->getTexture(), nullptr);
+    EXPECT_EQ(game->getBackground()->getTexture(), cache->getTextureForKey("bg/bg_make.jpg"));
+    EXPECT_EQ(game->getBackground()->getContentSize(), makeSize);
+    ASSERT_NE(game->getWorkspace()->getBackground()->getTexture(), nullptr);
+    EXPECT_EQ(game->getWorkspace()->getBackground()->getTexture(), game->getBackground()->getTexture());
+    EXPECT_EQ(game->getPalm()->getHand()->getTexture(), cache->getTextureForKey(PalmLayer::kHandPicture));
+    EXPECT_EQ(game->getWorkspace()->getFinger()->getTexture(), cache->getTextureForKey("gelnail/finger.png"));
+    EXPECT_NE(game->getWorkspace()->getFinger()->getTexture(), nullptr);
+
+    director()->popScene();
+    step(2);
+    ASSERT_EQ(runningLayer<HomeLayer>(), home);
+    EXPECT_TRUE(cached("bg/bg_home.jpg"));
+    EXPECT_EQ(readPixel(corner.x, corner.y), homeCorner);
 }
 
 // The open exit question belongs to its home screen: when the screen goes (the tests start a new

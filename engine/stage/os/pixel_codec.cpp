@@ -35,10 +35,15 @@ bool encodePngPixels(const uint8_t* rgba, int width, int height, bool premultipl
     out.clear();
     if (!rgba || width <= 0 || height <= 0) return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    // PNG stores straight alpha; undo the premultiplication of canvas read-backs.
+    // PNG stores straight alpha; undo the premultiplication of canvas read-backs. Only pixels
+    // neither opaque nor clear change, and a screen frame has none: it is encoded as it is,
+    // without a copy of its megabytes.
+    bool partlyClear = false;
+    for (size_t i = 3; premultiplied && !partlyClear && i < bytes; i += 4)
+        partlyClear = rgba[i] != 0 && rgba[i] != 255;
     std::vector<uint8_t> straight;
     const uint8_t* pixels = rgba;
-    if (premultiplied) {
+    if (partlyClear) {
         straight.assign(rgba, rgba + bytes);
         for (size_t i = 0; i + 3 < straight.size(); i += 4) {
             const unsigned a = straight[i + 3];

@@ -47,6 +47,11 @@ public:
     void popRenderTarget();
     // Clears the current target (queued).
     void addClear(const Color4F& color);
+    // Copies the w x h rectangle at (x, y) (pixels from the bottom-left) of `from` to the same
+    // place in `to` (queued): a plain copy of the pixels on the GPU, no drawing, no blending, so
+    // `to` then holds exactly what `from` holds there once the drawing queued before it landed.
+    // The caller keeps the rectangle inside both targets (RenderTexture::copyFrom checks it).
+    void addCopy(RenderTarget* from, RenderTarget* to, int x, int y, int w, int h);
     // world-space rectangle; nested scissors intersect.
     void pushScissor(const Rect& worldRect);
     void popScissor();

@@ -259,6 +259,7 @@ void TextureCache::insert(const std::string& key, const RefPtr<Texture2D>& textu
 
 TextureCache::Map::iterator TextureCache::erase(Map::iterator it) {
     m_bytes -= bytesOf(it->second.get());
+    m_kept.erase(it->first);  // a picture taken out is kept for no one
     return m_textures.erase(it);
 }
 

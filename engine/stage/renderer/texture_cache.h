@@ -51,6 +51,7 @@ public:
     size_t getPreloadPeakBytes() const;
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;
+    // Take the picture out of the cache, and out of those preloaded for later; its users keep it.
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& name);
     // Drops textures nothing but the cache holds.
@@ -66,7 +67,10 @@ public:
     void trim(bool always);
     void setBudget(size_t bytes) { m_budget = bytes; }
     size_t getBudget() const { return m_budget; }
-    static constexpr size_t kDefaultBudget = size_t(32) << 20;
+    // Four full-screen pictures. A budget is what the cache may hold in all, used or not: past
+    // it, pictures nothing shows go at the next trim. A screen that shows more than the budget
+    // by itself keeps nothing it does not show (such a screen was the game's highest memory).
+    static constexpr size_t kDefaultBudget = size_t(16) << 20;
 
 private:
     using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;

@@ -139,6 +139,32 @@ bool RenderTexture::writePixels(int x, int y, int w, int h, const uint8_t* pixel
     return texture->updateWithData(pixels, x, y, w, h);
 }
 
+bool RenderTexture::copyFrom(RenderTexture* source) {
+    if (source && (source->m_width != m_width || source->m_height != m_height)) {
+        log("RenderTexture: cannot copy a %dx%d canvas into a %dx%d one", source->m_width, source->m_height,
+            m_width, m_height);
+        return false;
+    }
+    return copyFrom(source, 0, 0, m_width, m_height);
+}
+
+bool RenderTexture::copyFrom(RenderTexture* source, int x, int y, int w, int h) {
+    if (!source || !source->m_target || !m_target || source == this) {
+        log("RenderTexture: copy refused: %s", source == this ? "a canvas cannot copy itself" : "no canvas");
+        return false;
+    }
+    auto inside = [&](const RenderTexture* canvas) {
+        return w > 0 && h > 0 && x >= 0 && y >= 0 && w <= canvas->m_width - x && h <= canvas->m_height - y;
+    };
+    if (!inside(this) || !inside(source)) {
+        log("RenderTexture: copy of %dx%d at (%d, %d) refused: outside the %dx%d source or %dx%d canvas", w,
+            h, x, y, source->m_width, source->m_height, m_width, m_height);
+        return false;
+    }
+    Director::getInstance()->getRenderer()->addCopy(source->m_target.get(), m_target.get(), x, y, w, h);
+    return true;
+}
+
 void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     // The picture is an ordinary child sprite; nothing beyond the node's own visit is needed.
     Node::visit(renderer, parentToWorld);

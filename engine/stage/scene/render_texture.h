@@ -54,6 +54,17 @@ public:
     // Puts such a rectangle back, after the queued drawing has landed.
     bool writePixels(int x, int y, int w, int h, const uint8_t* pixels);
 
+    // Copies another canvas's pixels into this one on the GPU: no drawing, no blending, so
+    // this canvas then holds exactly the source's bytes. Queued like drawing, so it copies what
+    // the source holds once the drawing queued before it has landed, and drawing queued after
+    // it does not reach the copy. The first form copies the whole canvas and wants two canvases
+    // of one size; the second copies the w x h rectangle at (x, y) (GL's order, from the
+    // bottom-left) to the same place and wants it inside both. Anything else (other sizes, a
+    // rectangle reaching outside either canvas, the canvas itself as source) is refused with a
+    // log line and false, leaving this canvas as it was.
+    bool copyFrom(RenderTexture* source);
+    bool copyFrom(RenderTexture* source, int x, int y, int w, int h);
+
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
 
 private:

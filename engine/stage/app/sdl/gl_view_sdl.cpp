@@ -423,20 +423,22 @@ Image* GLView::captureFrame() {
 Image* GLView::readBackBuffer() const {
     if (!m_window) return nullptr;
     const int w = int(m_windowSize.width), h = int(m_windowSize.height);
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    // Straight into the picture: a frame is megabytes, and a screenshot or photo is taken
+    // when the game holds the most.
+    Image* image = new Image();
+    if (!image->initWithSize(w, h, true)) {
+        image->release();
+        return nullptr;
+    }
+    uint8_t* pixels = image->getMutableData();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     // The screen has no use for alpha; a frame is what the player saw, so it is opaque.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    Image* image = new Image();
-    if (!image->initWithRawData(pixels.data(), w, h, true)) {
-        image->release();
-        return nullptr;
-    }
+    for (size_t i = 3; i < image->getDataLen(); i += 4) pixels[i] = 255;
     image->flipVertical();  // GL rows run bottom to top
     return image;
 }

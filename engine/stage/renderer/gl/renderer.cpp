@@ -91,7 +91,8 @@ enum class Kind : uint8_t {
     Clear,
     PushScissor,
     PopScissor,
-    ClearWindow
+    ClearWindow,
+    Copy
 };
 
 struct Command {
@@ -101,10 +102,11 @@ struct Command {
     BlendFunc blend{1, 0};
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
-    RenderTarget* target = nullptr;
-    uint32_t first = 0, count = 0;  // quads; for Custom, `first` indexes the callbacks
+    RenderTarget* target = nullptr;  // PushTarget, PopTarget; Copy: the target copied to
+    RenderTarget* source = nullptr;  // Copy: the target copied from
+    uint32_t first = 0, count = 0;   // quads; for Custom, `first` indexes the callbacks
     Color4F color;
-    Rect rect;
+    Rect rect;  // Copy: the rectangle in whole pixels
 };
 
 struct Queue {
@@ -444,7 +446,7 @@ struct Renderer::Impl {
     // the clears and quads queued for the target before it are hidden (a hidden screen's
     // full-screen background under the next one's costs a whole layer of fill). Drawing into
     // canvases in between is kept, and nothing before a custom command (which may read
-    // anything) is skipped.
+    // anything) or a copy (which reads its source) is skipped.
     struct Hidden {
         size_t begin = 0, end = 0;
     };
@@ -477,6 +479,10 @@ struct Renderer::Impl {
             case Kind::ClearWindow:
                 afterBarrier = i + 1;
                 break;  // the bars must be cleared
+            case Kind::Copy:
+                // It reads its source as drawn so far, and the source may be the base target.
+                afterBarrier = i + 1;
+                break;
             case Kind::Clear:
                 break;
             case Kind::Quads:
@@ -543,6 +549,28 @@ struct Renderer::Impl {
             quadCount += n;
             done += n;
         }
+    }
+
+    // The source's pixels straight into the destination's texture: GL reads them from the bound
+    // framebuffer, so the source is bound (and stays bound: the next draw rebinds its target
+    // only when it is another one). Neither the scissor nor the blend function applies.
+    // Software GL makes the copy on this thread, at once, after waiting for any drawing still
+    // in flight that writes the source or reads the destination; a GPU blits it in order.
+    void copyPixels(const Command& c) {
+        const GLuint fbo = c.source->getFramebuffer();
+        if (fbo != boundFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            boundFbo = fbo;
+        }
+        targetChanged();
+        const GLuint texture = c.target->getTexture()->getName();
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
+        const GLint x = GLint(c.rect.origin.x), y = GLint(c.rect.origin.y);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, GLsizei(c.rect.size.width),
+                            GLsizei(c.rect.size.height));
     }
 };
 
@@ -641,6 +669,20 @@ void Renderer::addClear(const Color4F& color) {
     m_impl->queue.commands.push_back(c);
 }
 
+void Renderer::addCopy(RenderTarget* from, RenderTarget* to, int x, int y, int w, int h) {
+    if (!from || !to || !to->getTexture() || w <= 0 || h <= 0) return;
+    Queue& q = m_impl->queue;
+    Command c;
+    c.kind = Kind::Copy;
+    c.source = from;
+    c.target = to;
+    c.rect = Rect(float(x), float(y), float(w), float(h));
+    q.commands.push_back(c);
+    q.holds.emplace_back(from);
+    q.holds.emplace_back(to);
+    to->getTexture()->markContentChanged();
+}
+
 void Renderer::pushScissor(const Rect& worldRect) {
     Command c;
     c.kind = Kind::PushScissor;
@@ -715,6 +757,9 @@ void Renderer::render() {
             break;
         case Kind::ClearWindow:
             s.clearWindow(c.color);
+            break;
+        case Kind::Copy:
+            s.copyPixels(c);
             break;
         }
     }
@@ -805,6 +850,13 @@ uint64_t Renderer::getQueueSignature() const {
             hash.value(c.rect);
             break;
         case Kind::PushScissor:
+            hash.value(c.rect);
+            break;
+        case Kind::Copy:
+            for (const RenderTarget* t : {c.source, c.target}) {
+                hash.value(t);
+                hash.value(t->getTexture() ? t->getTexture()->getContentVersion() : uint64_t(0));
+            }
             hash.value(c.rect);
             break;
         case Kind::PopTarget:

@@ -17,15 +17,16 @@ class Texture2D;
 namespace null_backend {
 
 struct Command {
-    enum class Kind { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor };
+    enum class Kind { Quads, Custom, PushTarget, PopTarget, Clear, PushScissor, PopScissor, Copy };
     Kind kind = Kind::Quads;
     const Texture2D* texture = nullptr;    // Quads: null means the flat-colour white texture
     const GLProgram* program = nullptr;    // Quads: null means the standard program
-    const RenderTarget* target = nullptr;  // PushTarget
+    const RenderTarget* target = nullptr;  // PushTarget; Copy: the target copied to
+    const RenderTarget* source = nullptr;  // Copy: the target copied from
     BlendFunc blend{1, 0};
     unsigned int quads = 0;
     Color4F color;  // Clear
-    Rect rect;      // PushScissor, in world units
+    Rect rect;      // PushScissor, in world units; Copy, in pixels
 };
 
 // Every command the renderer's render() calls have executed, oldest first.

@@ -88,6 +88,19 @@ void Renderer::addClear(const Color4F& color) {
     m_impl->queue.push_back(c);
 }
 
+void Renderer::addCopy(RenderTarget* from, RenderTarget* to, int x, int y, int w, int h) {
+    if (!from || !to || !to->getTexture() || w <= 0 || h <= 0) return;
+    Command c;
+    c.kind = Command::Kind::Copy;
+    c.source = from;
+    c.target = to;
+    c.rect = Rect(float(x), float(y), float(w), float(h));
+    m_impl->queue.push_back(c);
+    m_impl->holds.emplace_back(from);
+    m_impl->holds.emplace_back(to);
+    to->getTexture()->markContentChanged();
+}
+
 void Renderer::pushScissor(const Rect& worldRect) {
     Command c;
     c.kind = Command::Kind::PushScissor;
