@@ -238,6 +238,10 @@ void MakeoverHistory::checkGesture() {
 
 void MakeoverHistory::update() {
     checkGesture();
+    // The copy strokes are taken from is as large as a nail's canvas; away from the close-up no
+    // stroke can begin, so it is made again at the next one instead of being kept all game.
+    if (m_pStrokeCopy && !m_pStrokeNail && m_pWorkspace && !m_pWorkspace->isVisible())
+        m_pStrokeCopy = nullptr;
     bool packed = m_hand.compactOne();
     for (auto& [finger, line] : m_nails) {
         if (packed) break;

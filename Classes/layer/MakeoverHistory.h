@@ -4,8 +4,9 @@
 //
 // Strokes are recorded without copying whole canvases: when a stroke starts, the polish canvas
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
-// is read back from that copy. Raw pixels are packed with zlib between frames (update()), and
-// the whole history is kept under kMemoryBudget by dropping the oldest steps.
+// is read back from that copy. The spare canvas is kept only while the close-up is shown. Raw
+// pixels are packed with zlib between frames (update()), and the whole history is kept under
+// kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is
@@ -60,6 +61,8 @@ public:
     // A stroke is being painted and has put paint on its nail. (A touch that began as a
     // stroke but only pressed a button, such as undo itself, painted nothing.)
     bool strokeActive() const;
+    // Whether the spare canvas strokes are copied into is held now (only in the close-up).
+    bool holdsStrokeCopy() const { return m_pStrokeCopy != nullptr; }
     // Between frames: packs one raw snapshot, checks a finished decoration gesture, keeps the
     // memory budget.
     void update();

@@ -9,6 +9,7 @@
 
 #include "AssetsFolder.h"
 #include "DesktopSystemFunction.h"
+#include "HeapTrim.h"
 #include "HostOptions.h"
 #include "MonkeyDriver.h"
 #include "ScriptPlayer.h"
@@ -169,7 +170,9 @@ int runHost(int argc, char** argv) {
 
     int framesRun = 0;
     bool screenshotWritten = false;
+    HeapTrim heapTrim;
     app.setFrameCallback([&]() {
+        heapTrim.beforeFrame(stage::Director::getInstance()->getRunningScene());
         // Called before each frame: the frame on screen now is the last one drawn.
         if (framesRun == 0 && options.skipLoading) {
             // The launch has started the loading screen; the home screen takes its place before

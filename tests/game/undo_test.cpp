@@ -305,3 +305,25 @@ TEST_F(UndoTest, TheWholeHistoryStaysUnderItsMemoryBudget) {
 }
 
 }  // namespace
+
+// The spare canvas a stroke is recorded from is as large as a nail's canvas. It is let go of
+// once the close-up is left, and made again by the next stroke, which still undoes exactly.
+TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStroke) {
+    openFinger(1);
+    choosePolish(5);
+    stroke(200);
+    EXPECT_TRUE(history()->holdsStrokeCopy());
+
+    game->setPalmVisiable(true);
+    step(2);
+    EXPECT_FALSE(history()->holdsStrokeCopy()) << "the hand view holds no copy of a nail's canvas";
+
+    openFinger(1);
+    choosePolish(2);
+    const NailPrint painted = print(nail(1));
+    stroke(120);
+    EXPECT_TRUE(history()->holdsStrokeCopy());
+    EXPECT_TRUE(print(nail(1)) != painted);
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";
+}
