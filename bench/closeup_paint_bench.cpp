@@ -35,17 +35,6 @@ namespace {
 
 constexpr int kStrokePoints = 64;
 
-// The close-up with gel polish ready to paint, and the nail's polish canvas.
-struct CloseUp {
-    GameBench game;
-    ScrribbleTouchShapeNode* polish = nullptr;
-
-    CloseUp(int width, int height) : game(width, height) {
-        GameLayer* layer = game.ok() ? game.showPolishCloseUp() : nullptr;
-        if (layer) polish = layer->getWorkspace()->getNail(1)->getPolishNode();
-    }
-};
-
 // The dabs the touch path paints for a stroke, in the canvas picture's coordinates: a dab at the
 // first point, each move from the new point back towards the previous one a quarter brush
 // apart, a dab at the last point; dabs off the canvas are skipped.
@@ -69,6 +58,22 @@ std::vector<stage::Vec2> canvasDabs(ScrribbleTouchShapeNode* polish, const std::
     }
     return dabs;
 }
+
+// The close-up with gel polish ready to paint, the nail's polish canvas, the stroke's touch
+// path and the dabs it paints.
+struct CloseUp {
+    GameBench game;
+    ScrribbleTouchShapeNode* polish = nullptr;
+    std::vector<stage::Vec2> path, dabs;
+
+    CloseUp(int width, int height) : game(width, height) {
+        GameLayer* layer = game.ok() ? game.showPolishCloseUp() : nullptr;
+        if (!layer) return;
+        polish = layer->getWorkspace()->getNail(1)->getPolishNode();
+        path = game.strokeOnCurrentNail(kStrokePoints);
+        if (!path.empty()) dabs = canvasDabs(polish, path);
+    }
+};
 
 }  // namespace
 
@@ -234,8 +239,8 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
         return;
     }
     GameBench& game = closeUp.game;
-    const std::vector<stage::Vec2> path = game.strokeOnCurrentNail(kStrokePoints);
-    const std::vector<stage::Vec2> dabs = canvasDabs(closeUp.polish, path);
+    const std::vector<stage::Vec2>& path = closeUp.path;
+    const std::vector<stage::Vec2>& dabs = closeUp.dabs;
     stage::Renderer* renderer = game.director()->getRenderer();
 
     // One stroke outside the timing to check that every dab really draws.
@@ -297,8 +302,8 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
         return;
     }
     GameBench& game = closeUp.game;
-    const std::vector<stage::Vec2> path = game.strokeOnCurrentNail(kStrokePoints);
-    const std::vector<stage::Vec2> dabs = canvasDabs(closeUp.polish, path);
+    const std::vector<stage::Vec2>& path = closeUp.path;
+    const std::vector<stage::Vec2>& dabs = closeUp.dabs;
     game.stroke(path);
     game.frame();
     RawStroke raw(closeUp.polish, dabs);
