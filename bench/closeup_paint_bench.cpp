@@ -274,7 +274,10 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     }
 
     // Each iteration is a game stroke and its frame, then the raw stroke and the same frame:
-    // both sides see the same load on the machine, so their ratio holds while it changes.
+    // both sides see the same load on the machine, so their ratio holds while it changes. A
+    // frame between them, untimed, takes the rest of the history's packing of the stroke (one
+    // step per frame), which the raw side's frame would otherwise be charged with; the game's
+    // own frame keeps its share, as when strokes follow each other frame after frame.
     std::vector<double> ms, rawMs;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
@@ -283,6 +286,8 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
         glFinish();
         ms.push_back(millisecondsSince(start));
         state.SetIterationTime(ms.back() / 1000);
+        game.frame();
+        glFinish();
 
         start = Clock::now();
         raw.draw(twin.get());

@@ -6,9 +6,8 @@
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
 // is read back from that copy. When nothing but the last stroke has drawn into the canvas since
 // it was copied, the next stroke copies only that stroke's rectangle again. The spare canvas is
-// kept only while the close-up is shown. Raw
-// pixels are packed with zlib between frames (update()), and the whole history is kept under
-// kMemoryBudget by dropping the oldest steps.
+// kept only while the close-up is shown. Raw pixels are packed with zlib between frames
+// (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is
