@@ -72,19 +72,26 @@ TexelBox opaqueBox(const uint8_t* rgba, int width, int height) {
     std::vector<uint8_t> opaque(static_cast<size_t>(columns));
     std::vector<int> stack;
     stack.reserve(size_t(columns) + 1);
+    // The alpha bytes of two pixels in a word, whatever the machine's byte order.
+    const uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    uint64_t alphas;
+    std::memcpy(&alphas, alphaBytes, 8);
     long long bestArea = 0;
     TexelBox best;
     for (int band = 0; band < bands; ++band) {
         std::fill(opaque.begin(), opaque.end(), uint8_t(255));
         const int y1 = std::min(height, (band + 1) * kBlock);
         for (int y = band * kBlock; y < y1; ++y) {
-            const uint8_t* alpha = rgba + size_t(y) * size_t(width) * 4 + 3;
-            for (int c = 0; c < columns; ++c) {
-                const int x1 = std::min(width, (c + 1) * kBlock);
-                uint8_t all = opaque[size_t(c)];
-                for (int x = c * kBlock; x < x1; ++x) all &= alpha[size_t(x) * 4];
-                opaque[size_t(c)] = all;
+            const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+            // Whole blocks a row of four pixels at a time: their alpha bytes in two words.
+            const int whole = width / kBlock;
+            for (int c = 0; c < whole; ++c) {
+                uint64_t a, b;
+                std::memcpy(&a, row + size_t(c) * 16, 8);
+                std::memcpy(&b, row + size_t(c) * 16 + 8, 8);
+                if (((a & b) & alphas) != alphas) opaque[size_t(c)] = 0;
             }
+            for (int x = whole * kBlock; x < width; ++x) opaque[size_t(whole)] &= row[size_t(x) * 4 + 3];
         }
         for (int c = 0; c < columns; ++c)
             heights[size_t(c)] = opaque[size_t(c)] == 255 ? heights[size_t(c)] + 1 : 0;
