@@ -127,15 +127,14 @@ bool splitAtOpaqueTexels(const Quad& q, const Texture2D& texture, float minSide,
         place(c.br, column + 1, row + 1);
         return c;
     };
+    // Cells of no width or height (the middle reaching the quad's edge) draw nothing.
     out.aroundCount = 0;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
-            if (row == 1 && column == 1) {
+            if (row == 1 && column == 1)
                 out.middle = cell(1, 1);
-            } else if (xs[column] != xs[column + 1] &&
-                       ys[row] != ys[row + 1]) {  // an empty cell draws nothing
+            else if (xs[column] != xs[column + 1] && ys[row] != ys[row + 1])
                 out.around[out.aroundCount++] = cell(column, row);
-            }
         }
     return true;
 }
