@@ -3,7 +3,8 @@
 // glFinish (GL keeps the order of draws and uniform changes; only read-backs wait for pixels);
 // the null backend (null/) records the commands instead.
 // Consecutive quads with the same texture, program and blend function are drawn in one call.
-// A quad of a picture with transparent margins is drawn only over the part that can show.
+// A quad of a picture with transparent margins is drawn only over the part that can show, and
+// the opaque middle of a picture without blending (see quad_trim.h).
 // Render targets (canvases) and scissor rectangles are pushed and popped as commands, so they
 // take effect in queue order. Inside a render target, world coordinates map 1:1 onto the
 // target's pixels with (0,0) at its bottom-left.
