@@ -68,6 +68,10 @@ public:
     // Drops queued commands without drawing.
     void clearQueue();
     bool isQueueEmpty() const;
+    // Whether a queued command may change `target`'s pixels: drawing or a copy into it, or a
+    // custom command (which may draw anything). A read-back of a target nothing queued writes
+    // need not run the queue first, so the queued work stays batched with the frame.
+    bool queueWritesTo(const RenderTarget* target) const;
     // A digest of what the queued commands would draw: the commands, their quads, the target
     // and the content versions of every texture, program and canvas they use. Two queues with
     // the same signature draw the same pixels (a queue with a custom command matches none).

@@ -900,6 +900,14 @@ void Renderer::clearQueue() {
 
 bool Renderer::isQueueEmpty() const { return m_impl->queue.empty(); }
 
+bool Renderer::queueWritesTo(const RenderTarget* target) const {
+    for (const Command& c : m_impl->queue.commands) {
+        if (c.kind == Kind::Custom) return true;
+        if ((c.kind == Kind::PushTarget || c.kind == Kind::Copy) && c.target == target) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // FNV-1a over the bytes of each value: cheap, and a frame's queue is a few tens of KiB at most.
