@@ -123,6 +123,10 @@ bool CanvasRegion::write(stage::RenderTexture* canvas) const {
 
 bool CanvasRegion::compact() {
     if (m_pCopy) {
+        // A copy still queued (taken this frame) would make the read-back run the frame's queue
+        // early and wait for it in the middle of the frame; it is read back a frame later.
+        stage::Renderer* renderer = stage::Director::getInstance()->getRenderer();
+        if (renderer && renderer->queueWritesTo(m_pCopy->getRenderTarget())) return false;
         std::vector<uint8_t> raw(size_t(m_rect.w) * size_t(m_rect.h) * 4);
         if (!m_pCopy->readPixels(0, 0, m_rect.w, m_rect.h, raw.data())) return false;
         m_raw = std::move(raw);

@@ -44,7 +44,7 @@ public:
     // The pixels (read back or unpacked when needed; empty when broken).
     std::vector<uint8_t> pixels() const;
     // One step towards the compact form: a GPU copy is read back, raw pixels are packed.
-    // False when already packed.
+    // False when already packed, or when the copy is still queued (it is read back once drawn).
     bool compact();
     bool isCompact() const { return !m_pCopy && m_raw.empty() && !m_packed.empty(); }
     size_t bytes() const;

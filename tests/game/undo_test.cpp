@@ -283,6 +283,31 @@ TEST_F(UndoTest, StrokesAreKeptAsTheirRectanglePackedBetweenFrames) {
         << "a short stroke on an empty nail costs far less than a canvas";
 }
 
+TEST_F(UndoTest, PackingBetweenFramesLeavesAStrokeStillQueuedForItsFrame) {
+    openFinger(1);
+    choosePolish(5);
+    step(3);
+    stage::Renderer* renderer = stage::Director::getInstance()->getRenderer();
+    NailNode* n = nail(1);
+    const NailPrint before = print(n);
+    const stage::Vec2 a = n->convertToWorldSpace(stage::Vec2(60, 200));
+    const stage::Vec2 b = n->convertToWorldSpace(stage::Vec2(240, 200));
+    touchDown(a.x, a.y);
+    touchMove(b.x, b.y);
+    touchUp(b.x, b.y);
+    ASSERT_FALSE(renderer->isQueueEmpty()) << "the stroke's dabs and its copy for undo wait for the frame";
+    // The history packs a step each frame before drawing: reading back the copy the stroke
+    // just queued would run the frame's queue early and wait for it.
+    for (int i = 0; i < 4; ++i) history()->update();
+    EXPECT_FALSE(renderer->isQueueEmpty());
+    const size_t queued = history()->bytes();
+    step(3);
+    EXPECT_LT(history()->bytes(), queued) << "once drawn, the copy is read back and packed";
+    pressUndo();
+    step(1);
+    EXPECT_TRUE(print(n) == before) << "the stroke still undoes exactly";
+}
+
 // Steps of a fixed size: the history drops the oldest to stay under its memory budget.
 class FatStep : public UndoStep {
 public:
