@@ -60,9 +60,9 @@ TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
 
     for (RenderTexture* canvas : canvases) canvas->removeFromParent();
     canvases.clear();
-    frames(4);
-    // One canvas may stay a while longer (the driver's first scene keeps one); before the
-    // renderer made the driver let go, five of the eight and more stayed.
+    frames(6);
+    // One canvas may stay a while longer; before the renderer made the driver let go, all
+    // eight stayed.
     EXPECT_LT(heapMiB() - before, 8.0) << "MiB left of " << kCanvases * 4 << " MiB of canvases deleted";
 #endif
 }

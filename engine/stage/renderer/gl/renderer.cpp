@@ -42,6 +42,9 @@ constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
 // frame (16 cost 0.2 ms a walk in a soak, 32 cost 13).
 constexpr size_t kRetiredBytesBeforeRelease = size_t(8) << 20;
 constexpr int kScenesWalked = 16;
+// Drawn frames from there to the walk: the first frames of a new screen, which a child waits
+// for, do not pay for it.
+constexpr int kFramesBeforeRelease = 3;
 
 // Indices are 16-bit, so one draw addresses at most 65536 vertices.
 constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
@@ -205,6 +208,7 @@ struct Renderer::Impl {
     // (or spare canvases that could not be made), 1 software GL; and the two 1x1 canvases it
     // clears.
     int softwareScenes = -1;
+    int framesRetired = 0;  // drawn frames since enough was deleted
     GLuint spareTextures[2] = {};
     GLuint spareFbos[2] = {};
 
@@ -853,6 +857,8 @@ void Renderer::render() {
 void Renderer::releaseRetiredStorage() {
     Impl& s = *m_impl;
     if (retired_storage::pending() < kRetiredBytesBeforeRelease) return;
+    if (++s.framesRetired < kFramesBeforeRelease) return;
+    s.framesRetired = 0;
     retired_storage::take();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
