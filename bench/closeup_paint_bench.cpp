@@ -2,9 +2,12 @@
 // polish chosen from the category list, at a phone's frame size.
 // - BM_PaintStroke/closeup/<size>: a finger stroke of 64 touch points over the nail through the
 //   view's touch input (the polish canvas's own listener queues each dab; the frame executes
-//   them), then one frame of the close-up and glFinish.
-// - BM_PaintStrokeRawGL/closeup/<size>: the same dabs into the same canvas with the same
-//   shaders, textures and uniform values, in one raw GL draw, then the same frame: the limit.
+//   them), then one frame of the close-up and glFinish. Each iteration also draws the same
+//   dabs the raw GL way into a twin of the canvas, then the same frame: "raw_p50_ms", the
+//   limit, measured alternately with the game's strokes so that a change in the machine's
+//   load reaches both alike.
+// - BM_PaintStrokeRawGL/closeup/<size>: the same dabs into the nail's canvas with the same
+//   shaders, textures and uniform values, in one raw GL draw, then the same frame, on its own.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -32,17 +35,6 @@ namespace {
 
 constexpr int kStrokePoints = 64;
 
-// The close-up with gel polish ready to paint, and the nail's polish canvas.
-struct CloseUp {
-    GameBench game;
-    ScrribbleTouchShapeNode* polish = nullptr;
-
-    CloseUp(int width, int height) : game(width, height) {
-        GameLayer* layer = game.ok() ? game.showPolishCloseUp() : nullptr;
-        if (layer) polish = layer->getWorkspace()->getNail(1)->getPolishNode();
-    }
-};
-
 // The dabs the touch path paints for a stroke, in the canvas picture's coordinates: a dab at the
 // first point, each move from the new point back towards the previous one a quarter brush
 // apart, a dab at the last point; dabs off the canvas are skipped.
@@ -67,49 +59,28 @@ std::vector<stage::Vec2> canvasDabs(ScrribbleTouchShapeNode* polish, const std::
     return dabs;
 }
 
+// The close-up with gel polish ready to paint, the nail's polish canvas, the stroke's touch
+// path and the dabs it paints.
+struct CloseUp {
+    GameBench game;
+    ScrribbleTouchShapeNode* polish = nullptr;
+    std::vector<stage::Vec2> path, dabs;
+
+    CloseUp(int width, int height) : game(width, height) {
+        GameLayer* layer = game.ok() ? game.showPolishCloseUp() : nullptr;
+        if (!layer) return;
+        polish = layer->getWorkspace()->getNail(1)->getPolishNode();
+        path = game.strokeOnCurrentNail(kStrokePoints);
+        if (!path.empty()) dabs = canvasDabs(polish, path);
+    }
+};
+
 }  // namespace
 
 // What a stroke draws for undo besides its dabs: the copy of the polish the history takes
 // before the first dab is a plain GPU copy, no quad; at the end the rectangle the dabs touched
 // is copied out of it by drawing it into a small canvas, one quad.
 constexpr size_t kStrokeCopyQuads = 1;
-
-void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
-    CloseUp closeUp(width, height);
-    if (!closeUp.polish) {
-        state.SkipWithError("the close-up could not be built");
-        return;
-    }
-    GameBench& game = closeUp.game;
-    const std::vector<stage::Vec2> path = game.strokeOnCurrentNail(kStrokePoints);
-    const size_t dabs = canvasDabs(closeUp.polish, path).size();
-    stage::Renderer* renderer = game.director()->getRenderer();
-
-    // One stroke outside the timing to check that every dab really draws.
-    renderer->render();
-    renderer->resetCounters();
-    game.stroke(path);
-    renderer->render();
-    // Besides the copies it takes for undo (kStrokeCopyQuads quads), a stroke is a quad per dab.
-    const size_t quads = renderer->getQuadCount();
-    if (quads < dabs || quads > dabs + kStrokeCopyQuads) {
-        state.SkipWithError("the stroke did not paint a quad per dab");
-        return;
-    }
-    game.frame();
-
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        game.stroke(path);
-        game.frame();
-        glFinish();
-        ms.push_back(millisecondsSince(start));
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    state.counters["dabs"] = double(dabs);
-    state.counters["p50_ms"] = percentile(ms, 50);
-}
 
 namespace {
 
@@ -142,7 +113,192 @@ void copyUniform(GLuint from, GLuint to, const char* name, GLenum type) {
     }
 }
 
+// The stroke's dabs in one raw GL draw with the painter's own shaders, textures and uniform
+// values, into a canvas the size of the nail's: the limit the game's stroke is held against.
+// Made after one real stroke, so the painter's program holds the values a stroke uses.
+class RawStroke {
+public:
+    RawStroke(ScrribbleTouchShapeNode* polish, const std::vector<stage::Vec2>& dabs) {
+        auto* painter = static_cast<ScribbleShape*>(polish->getScribble());
+        stage::Sprite* brush = painter->getBrush();
+        if (!brush->getGLProgram() || !painter->Scribble::getTarget() || !painter->getShape()) {
+            m_error = "the painter has no program or pictures";
+            return;
+        }
+        m_program = glCreateProgram();
+        GLuint vs = compile(GL_VERTEX_SHADER, ScribbleShaders::kPainterVertex);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, ScribbleShaders::kShapeFragment);
+        glAttachShader(m_program, vs);
+        glAttachShader(m_program, fs);
+        glBindAttribLocation(m_program, 0, "a_position");
+        glBindAttribLocation(m_program, 1, "a_color");
+        glBindAttribLocation(m_program, 2, "a_texCoord");
+        glLinkProgram(m_program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            m_error = "the raw dab program did not link";
+            return;
+        }
+        const GLuint real = brush->getGLProgram()->getProgram();
+        stage::RenderTexture* canvas = polish->getCanvas();
+        m_width = canvas->getPixelsWide();
+        m_height = canvas->getPixelsHigh();
+        glUseProgram(m_program);
+        const float projection[16] = {
+            2.0f / float(m_width), 0, 0, 0, 0, 2.0f / float(m_height), 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        glUniformMatrix4fv(glGetUniformLocation(m_program, "u_PMatrix"), 1, GL_FALSE, projection);
+        glUniform1i(glGetUniformLocation(m_program, "s_texture_brush"), 1);
+        glUniform1i(glGetUniformLocation(m_program, "s_texture_target"), 2);
+        glUniform1i(glGetUniformLocation(m_program, "s_texture_shape"), 3);
+        copyUniform(real, m_program, "v_texSize_brush", GL_FLOAT_VEC2);
+        copyUniform(real, m_program, "f_alpha_value_brush", GL_FLOAT);
+        copyUniform(real, m_program, "v_texSize_target", GL_FLOAT_VEC2);
+        copyUniform(real, m_program, "f_alpha_value_target", GL_FLOAT);
+        copyUniform(real, m_program, "v_solid_brush", GL_INT);
+        copyUniform(real, m_program, "v_texSize_shape", GL_FLOAT_VEC2);
+        copyUniform(real, m_program, "v_color_target", GL_FLOAT_VEC4);
+        copyUniform(real, m_program, "v_taret_type_color", GL_INT);
+        copyUniform(real, m_program, "v_targetOrigin", GL_FLOAT_VEC2);
+        m_brushTexture = brush->getTexture()->getName();
+        m_targetTexture = painter->Scribble::getTarget()->getTexture()->getName();
+        m_shapeTexture = painter->getShape()->getTexture()->getName();
+        m_blend = brush->getBlendFunc();
+        glGenBuffers(1, &m_vbo);
+        // The brush quad of each dab, as the painter lays it.
+        const float bw = brush->getContentSize().width, bh = brush->getContentSize().height;
+        m_halfW = bw * std::fabs(brush->getScaleX()) / 2;
+        m_halfH = bh * std::fabs(brush->getScaleY()) / 2;
+        m_dabs = dabs;
+        m_vertices.reserve(dabs.size() * 6);
+    }
+    ~RawStroke() {
+        if (m_vbo) glDeleteBuffers(1, &m_vbo);
+        if (m_program) glDeleteProgram(m_program);
+    }
+    RawStroke(const RawStroke&) = delete;
+    RawStroke& operator=(const RawStroke&) = delete;
+
+    const char* error() const { return m_error; }
+
+    // Lays the vertices of every dab and draws them into the canvas's framebuffer.
+    void draw(stage::RenderTexture* canvas) {
+        m_vertices.clear();
+        for (const stage::Vec2& q : m_dabs) {
+            const float x0 = q.x - m_halfW, x1 = q.x + m_halfW, y0 = q.y - m_halfH, y1 = q.y + m_halfH;
+            const RawVertex tl{x0, y1, 0, 0}, bl{x0, y0, 0, 1};
+            const RawVertex tr{x1, y1, 1, 0}, br{x1, y0, 1, 1};
+            for (const RawVertex& v : {tl, bl, tr, br, tr, bl}) m_vertices.push_back(v);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, canvas->getFramebuffer());
+        glViewport(0, 0, m_width, m_height);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(m_blend.src, m_blend.dst);
+        glUseProgram(m_program);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_brushTexture);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, m_targetTexture);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, m_shapeTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(RawVertex)), m_vertices.data(),
+                     GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(RawVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, x)));
+        glDisableVertexAttribArray(1);
+        glVertexAttrib4f(1, 1, 1, 1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_vertices.size()));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+private:
+    const char* m_error = nullptr;
+    GLuint m_program = 0, m_vbo = 0;
+    GLuint m_brushTexture = 0, m_targetTexture = 0, m_shapeTexture = 0;
+    stage::BlendFunc m_blend;
+    int m_width = 0, m_height = 0;
+    float m_halfW = 0, m_halfH = 0;
+    std::vector<stage::Vec2> m_dabs;
+    std::vector<RawVertex> m_vertices;
+};
+
 }  // namespace
+
+void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
+    CloseUp closeUp(width, height);
+    if (!closeUp.polish) {
+        state.SkipWithError("the close-up could not be built");
+        return;
+    }
+    GameBench& game = closeUp.game;
+    const std::vector<stage::Vec2>& path = closeUp.path;
+    const std::vector<stage::Vec2>& dabs = closeUp.dabs;
+    stage::Renderer* renderer = game.director()->getRenderer();
+
+    // One stroke outside the timing to check that every dab really draws.
+    renderer->render();
+    renderer->resetCounters();
+    game.stroke(path);
+    renderer->render();
+    // Besides the copies it takes for undo (kStrokeCopyQuads quads), a stroke is a quad per dab.
+    const size_t quads = renderer->getQuadCount();
+    if (quads < dabs.size() || quads > dabs.size() + kStrokeCopyQuads) {
+        state.SkipWithError("the stroke did not paint a quad per dab");
+        return;
+    }
+    game.frame();
+
+    // The raw stroke goes into a twin of the nail's canvas, holding the same pixels, so neither
+    // stroke's dabs land in the other's canvas (the history would see the raw dabs as changes
+    // from outside and copy the whole canvas again).
+    stage::RenderTexture* canvas = closeUp.polish->getCanvas();
+    stage::RefPtr<stage::RenderTexture> twin =
+        stage::RenderTexture::create(canvas->getPixelsWide(), canvas->getPixelsHigh());
+    if (!twin || !twin->copyFrom(canvas)) {
+        state.SkipWithError("no twin of the nail's canvas");
+        return;
+    }
+    renderer->render();
+    RawStroke raw(closeUp.polish, dabs);
+    if (raw.error()) {
+        state.SkipWithError(raw.error());
+        return;
+    }
+
+    // Each iteration is a game stroke and its frame, then the raw stroke and the same frame:
+    // both sides see the same load on the machine, so their ratio holds while it changes. A
+    // frame between them, untimed, takes the rest of the history's packing of the stroke (one
+    // step per frame), which the raw side's frame would otherwise be charged with; the game's
+    // own frame keeps its share, as when strokes follow each other frame after frame.
+    std::vector<double> ms, rawMs;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        game.stroke(path);
+        game.frame();
+        glFinish();
+        ms.push_back(millisecondsSince(start));
+        state.SetIterationTime(ms.back() / 1000);
+        game.frame();
+        glFinish();
+
+        start = Clock::now();
+        raw.draw(twin.get());
+        game.frame();
+        glFinish();
+        rawMs.push_back(millisecondsSince(start));
+    }
+    state.counters["dabs"] = double(dabs.size());
+    state.counters["p50_ms"] = percentile(ms, 50);
+    state.counters["raw_p50_ms"] = percentile(rawMs, 50);
+}
 
 void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
     CloseUp closeUp(width, height);
@@ -151,105 +307,19 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
         return;
     }
     GameBench& game = closeUp.game;
-    ScrribbleTouchShapeNode* polish = closeUp.polish;
-    auto* painter = static_cast<ScribbleShape*>(polish->getScribble());
-    stage::Sprite* brush = painter->getBrush();
-    stage::RenderTexture* canvas = polish->getCanvas();
-    const std::vector<stage::Vec2> path = game.strokeOnCurrentNail(kStrokePoints);
-    const std::vector<stage::Vec2> dabs = canvasDabs(polish, path);
-    // One real stroke first, so the painter's program holds the values a stroke uses.
+    const std::vector<stage::Vec2>& path = closeUp.path;
+    const std::vector<stage::Vec2>& dabs = closeUp.dabs;
     game.stroke(path);
     game.frame();
-    if (!brush->getGLProgram() || !painter->Scribble::getTarget() || !painter->getShape()) {
-        state.SkipWithError("the painter has no program or pictures");
+    RawStroke raw(closeUp.polish, dabs);
+    if (raw.error()) {
+        state.SkipWithError(raw.error());
         return;
     }
-
-    // The painter's own shaders.
-    GLuint program = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, ScribbleShaders::kPainterVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, ScribbleShaders::kShapeFragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_color");
-    glBindAttribLocation(program, 2, "a_texCoord");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        state.SkipWithError("the raw dab program did not link");
-        return;
-    }
-    const GLuint real = brush->getGLProgram()->getProgram();
-    const int cw = canvas->getPixelsWide(), ch = canvas->getPixelsHigh();
-    glUseProgram(program);
-    const float projection[16] = {
-        2.0f / float(cw), 0, 0, 0, 0, 2.0f / float(ch), 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_PMatrix"), 1, GL_FALSE, projection);
-    glUniform1i(glGetUniformLocation(program, "s_texture_brush"), 1);
-    glUniform1i(glGetUniformLocation(program, "s_texture_target"), 2);
-    glUniform1i(glGetUniformLocation(program, "s_texture_shape"), 3);
-    copyUniform(real, program, "v_texSize_brush", GL_FLOAT_VEC2);
-    copyUniform(real, program, "f_alpha_value_brush", GL_FLOAT);
-    copyUniform(real, program, "v_texSize_target", GL_FLOAT_VEC2);
-    copyUniform(real, program, "f_alpha_value_target", GL_FLOAT);
-    copyUniform(real, program, "v_solid_brush", GL_INT);
-    copyUniform(real, program, "v_texSize_shape", GL_FLOAT_VEC2);
-    copyUniform(real, program, "v_color_target", GL_FLOAT_VEC4);
-    copyUniform(real, program, "v_taret_type_color", GL_INT);
-    copyUniform(real, program, "v_targetOrigin", GL_FLOAT_VEC2);
-    const GLuint brushTexture = brush->getTexture()->getName();
-    const GLuint targetTexture = painter->Scribble::getTarget()->getTexture()->getName();
-    const GLuint shapeTexture = painter->getShape()->getTexture()->getName();
-    const stage::BlendFunc blend = brush->getBlendFunc();
-    GLuint vbo = 0;
-    glGenBuffers(1, &vbo);
-
-    // The brush quad of each dab, as the painter lays it.
-    const float bw = brush->getContentSize().width, bh = brush->getContentSize().height;
-    const float hw = bw * std::fabs(brush->getScaleX()) / 2, hh = bh * std::fabs(brush->getScaleY()) / 2;
-    std::vector<RawVertex> vertices;
-    vertices.reserve(dabs.size() * 6);
     std::vector<double> ms;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        vertices.clear();
-        for (const stage::Vec2& q : dabs) {
-            const float x0 = q.x - hw, x1 = q.x + hw, y0 = q.y - hh, y1 = q.y + hh;
-            const RawVertex tl{x0, y1, 0, 0}, bl{x0, y0, 0, 1};
-            const RawVertex tr{x1, y1, 1, 0}, br{x1, y0, 1, 1};
-            for (const RawVertex& v : {tl, bl, tr, br, tr, bl}) vertices.push_back(v);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, canvas->getFramebuffer());
-        glViewport(0, 0, cw, ch);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(blend.src, blend.dst);
-        glUseProgram(program);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, brushTexture);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, targetTexture);
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, shapeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(RawVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(RawVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(RawVertex, x)));
-        glDisableVertexAttribArray(1);
-        glVertexAttrib4f(1, 1, 1, 1, 1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(RawVertex, u)));
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        raw.draw(closeUp.polish->getCanvas());
         game.frame();
         glFinish();
         ms.push_back(millisecondsSince(start));
@@ -257,8 +327,6 @@ void paintStrokeRawGLCloseUp(benchmark::State& state, int width, int height) {
     }
     state.counters["dabs"] = double(dabs.size());
     state.counters["p50_ms"] = percentile(ms, 50);
-    glDeleteBuffers(1, &vbo);
-    glDeleteProgram(program);
 }
 
 }  // namespace bench

@@ -182,8 +182,11 @@ def paint_figures(table, found):
     for size in ("720x1280", "1080x1920"):
         ours = found.get(f"BM_PaintStroke/closeup/{size}")
         raw = found.get(f"BM_PaintStrokeRawGL/closeup/{size}")
-        table.add(f"BM_PaintStroke/closeup/{size}", counter(ours, "p50_ms"), counter(raw, "p50_ms"),
-                  ratio_at_most(PAINT_RATIO), extra={"dabs": counter(ours, "dabs")})
+        # The limit is the raw stroke drawn alternately with the game's, in the same run of
+        # iterations; the raw benchmark on its own ran at another time, under another load.
+        table.add(f"BM_PaintStroke/closeup/{size}", counter(ours, "p50_ms"), counter(ours, "raw_p50_ms"),
+                  ratio_at_most(PAINT_RATIO),
+                  extra={"dabs": counter(ours, "dabs"), "raw_alone_p50": counter(raw, "p50_ms")})
 
 
 def photo_figures(table, found):

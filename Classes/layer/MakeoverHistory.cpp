@@ -120,6 +120,7 @@ void MakeoverHistory::push(UndoStack& stack, std::unique_ptr<UndoStep> step) {
 
 void MakeoverHistory::changed() {
     ++m_changes;
+    if (m_pStrokeNail) m_bStrokeAlone = false;
     // A step done by a tap (undo, a sticker, a new gem) must not look like a gesture of its own.
     if (m_iGestureTouches > 0 || m_bGestureCheck) m_gestureBaseline = captureDecos(nail(m_iGestureFinger));
     if (m_fChanged) m_fChanged();
@@ -188,26 +189,49 @@ void MakeoverHistory::strokeBegan(NailNode* n) {
     if (!canvas) return;
     if (!m_pStrokeCopy || m_pStrokeCopy->getPixelsWide() != canvas->getPixelsWide() ||
         m_pStrokeCopy->getPixelsHigh() != canvas->getPixelsHigh()) {
+        m_pSpareOf = nullptr;
         m_pStrokeCopy = stage::RenderTexture::create(canvas->getPixelsWide(), canvas->getPixelsHigh());
         if (!m_pStrokeCopy) return;
     }
     // Queued ahead of the stroke's first dab, so the copy is the canvas as it was before: a
-    // plain copy of its pixels on the GPU, which costs a fraction of drawing it.
-    if (!m_pStrokeCopy->copyFrom(canvas)) return;
+    // plain copy of its pixels on the GPU, which costs a fraction of drawing it. Software GL
+    // copies on the CPU, so the less copied the better: when the spare still holds this canvas
+    // but for the last stroke's rectangle (the content version says nothing else drew into
+    // it), only that rectangle is copied.
+    const bool onlyStale = m_pSpareOf == canvas && canvas->getTexture() &&
+                           canvas->getTexture()->getContentVersion() == m_uSpareVersion;
+    const PixelRect& r = m_spareStale;
+    const bool copied = !onlyStale ? m_pStrokeCopy->copyFrom(canvas)
+                                   : r.empty() || m_pStrokeCopy->copyFrom(canvas, r.x, r.y, r.w, r.h);
+    m_pSpareOf = nullptr;  // known again when the stroke ends
+    if (!copied) return;
     stage::Rect stale;
     n->getPolishNode()->getScribble()->takeDirtyRect(stale);
     m_pStrokeNail = n;
+    m_bStrokeAlone = true;
+}
+
+void MakeoverHistory::noteSpare(stage::RenderTexture* canvas, const PixelRect& painted) {
+    if (!m_bStrokeAlone || !canvas->getTexture()) return;
+    m_pSpareOf = canvas;
+    m_uSpareVersion = canvas->getTexture()->getContentVersion();
+    m_spareStale = painted.clipped(canvas->getPixelsWide(), canvas->getPixelsHigh());
 }
 
 void MakeoverHistory::strokeEnded(NailNode* n) {
     if (m_pStrokeNail != n) return;
     m_pStrokeNail = nullptr;
+    stage::RenderTexture* canvas = n->getPolishNode()->getCanvas();
     stage::Rect dirty;
-    if (!n->getPolishNode()->getScribble()->takeDirtyRect(dirty)) return;  // nothing landed on the nail
+    if (!n->getPolishNode()->getScribble()->takeDirtyRect(dirty)) {  // nothing landed on the nail
+        noteSpare(canvas, {});
+        return;
+    }
     const int left = int(std::floor(dirty.getMinX())), bottom = int(std::floor(dirty.getMinY()));
     const int right = int(std::ceil(dirty.getMaxX())), top = int(std::ceil(dirty.getMaxY()));
     const PixelRect rect{left, bottom, right - left, top - bottom};
     CanvasRegion before = CanvasRegion::copy(m_pStrokeCopy.get(), rect);
+    noteSpare(canvas, rect);
     if (!before.valid()) return;
     push(nailStack(fingerOf(n)),
          std::make_unique<NailStep>(n, NailSnapshot::fromPolishRegion(std::move(before))));
@@ -240,8 +264,10 @@ void MakeoverHistory::update() {
     checkGesture();
     // The copy strokes are taken from is as large as a nail's canvas; away from the close-up no
     // stroke can begin, so it is made again at the next one instead of being kept all game.
-    if (m_pStrokeCopy && !m_pStrokeNail && m_pWorkspace && !m_pWorkspace->isVisible())
+    if (m_pStrokeCopy && !m_pStrokeNail && m_pWorkspace && !m_pWorkspace->isVisible()) {
         m_pStrokeCopy = nullptr;
+        m_pSpareOf = nullptr;
+    }
     bool packed = m_hand.compactOne();
     for (auto& [finger, line] : m_nails) {
         if (packed) break;

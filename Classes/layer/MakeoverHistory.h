@@ -4,9 +4,10 @@
 //
 // Strokes are recorded without copying whole canvases: when a stroke starts, the polish canvas
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
-// is read back from that copy. The spare canvas is kept only while the close-up is shown. Raw
-// pixels are packed with zlib between frames (update()), and the whole history is kept under
-// kMemoryBudget by dropping the oldest steps.
+// is read back from that copy. When nothing but the last stroke has drawn into the canvas since
+// it was copied, the next stroke copies only that stroke's rectangle again. The spare canvas is
+// kept only while the close-up is shown. Raw pixels are packed with zlib between frames
+// (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "layer/CanvasRegion.h"
 #include "layer/DecoState.h"
 #include "layer/UndoStack.h"
 #include "stage/base/ref_ptr.h"
@@ -76,6 +78,8 @@ public:
 private:
     void strokeBegan(NailNode* nail);
     void strokeEnded(NailNode* nail);
+    // After a stroke on `canvas` that painted only inside `painted`: what the spare now holds.
+    void noteSpare(stage::RenderTexture* canvas, const PixelRect& painted);
     void push(UndoStack& stack, std::unique_ptr<UndoStep> step);
     void changed();
     void keepBudget();
@@ -94,6 +98,14 @@ private:
 
     stage::RefPtr<stage::RenderTexture> m_pStrokeCopy;
     NailNode* m_pStrokeNail = nullptr;
+    // What the spare holds between strokes: m_pSpareOf as it stood at content version
+    // m_uSpareVersion, except in m_spareStale, where the last stroke painted. Null when unknown.
+    const stage::RenderTexture* m_pSpareOf = nullptr;
+    uint64_t m_uSpareVersion = 0;
+    PixelRect m_spareStale;
+    // Cleared when a step is recorded, undone or redone while a stroke is being painted: such a
+    // step may have drawn into the canvas outside the stroke's rectangle.
+    bool m_bStrokeAlone = false;
 
     stage::RefPtr<stage::EventListenerTouchOneByOne> m_pObserver;
     int m_iGestureTouches = 0;

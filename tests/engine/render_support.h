@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +80,63 @@ inline stage::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
 
 inline stage::Texture2D* solidTexture(int w, int h, stage::Color4B c) {
     return makeTexture(w, h, [c](int, int) { return c; });
+}
+
+// A busy opaque background filling the 640x960 frame, so any pixel drawn differently shows.
+inline stage::Sprite* busyBackground() {
+    stage::Sprite* s = stage::Sprite::createWithTexture(makeTexture(kWidth, kHeight, [](int x, int y) {
+        return stage::Color4B(uint8_t(x % 256), uint8_t(y % 256), uint8_t((x ^ y) % 256), 255);
+    }));
+    s->setAnchorPoint(stage::Vec2(0, 0));
+    return s;
+}
+
+// The largest difference in any channel between two captured frames, and the first pixel
+// (image rows from the top) that has it.
+struct FrameDifference {
+    int worst = 0, x = 0, y = 0;
+};
+
+inline FrameDifference compareFrames(const stage::Image* a, const stage::Image* b) {
+    FrameDifference d;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const RGBA p = unpack(a->pixelAt(x, y)), q = unpack(b->pixelAt(x, y));
+            const int most = std::max(
+                {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            if (most > d.worst) d = FrameDifference{most, x, y};
+        }
+    return d;
+}
+
+// How a test places a sprite: turned (degrees), scaled, flipped, faded and tinted.
+struct Pose {
+    float rotation, scaleX, scaleY;
+    bool flipX, flipY;
+    uint8_t opacity;
+    stage::Color3B tint;
+};
+
+inline stage::Sprite* posedSprite(stage::Texture2D* texture, const stage::Vec2& at, const Pose& p) {
+    stage::Sprite* s = stage::Sprite::createWithTexture(texture);
+    s->setPosition(at);
+    s->setRotation(p.rotation);
+    s->setScaleX(p.scaleX);
+    s->setScaleY(p.scaleY);
+    s->setFlippedX(p.flipX);
+    s->setFlippedY(p.flipY);
+    s->setOpacity(p.opacity);
+    s->setColor(p.tint);
+    return s;
+}
+
+// The test name of a parameter case with a `name` field: its words joined by underscores.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
 }
 
 class RenderTest : public test_support::HeadlessTest {

@@ -1,5 +1,6 @@
 // Copying one canvas into another: byte for byte what the source holds at the copy's place in
-// the queue, only inside the rectangle asked for, and never outside either canvas.
+// the queue, only inside the rectangle asked for, and never outside either canvas. Reading a
+// canvas back sees everything queued for it, and runs nothing else.
 #include "render_support.h"
 
 using namespace stage;
@@ -113,6 +114,36 @@ TEST_F(RenderTest, CopiesThatLeaveEitherCanvasAreRefusedWithALogLine) {
     EXPECT_FALSE(copy->copyFrom(nullptr, 0, 0, 4, 4));
     EXPECT_EQ(logLines().size(), 2u);
     EXPECT_EQ(bytesOf(copy), before);
+}
+
+// A read-back runs the queue only when it holds drawing or a copy into the canvas read: other
+// queued work stays queued (so a frame's work is not split by it), and what it reads is still
+// exactly what was queued for that canvas.
+TEST_F(RenderTest, ReadingACanvasBackRunsTheQueueOnlyWhenItWritesThatCanvas) {
+    RenderTexture* read = paintedCanvas(kW, kH, patternA);
+    RenderTexture* reference = paintedCanvas(kW, kH, patternA);
+    ASSERT_TRUE(read && reference);
+    renderer()->render();
+    const std::vector<uint8_t> want = bytesOf(reference);
+
+    RenderTexture* other = paintedCanvas(kW, kH, patternB);  // queued, into another canvas
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(bytesOf(read), want);
+    EXPECT_FALSE(renderer()->isQueueEmpty()) << "drawing into another canvas was run for the read";
+    EXPECT_NE(bytesOf(other), want) << "the other canvas's own read runs its drawing";
+    EXPECT_TRUE(renderer()->isQueueEmpty());
+
+    // Drawing and copies into the canvas read must land before it is read.
+    RenderTexture* target = paintedCanvas(kW, kH, patternB);
+    ASSERT_NE(target, nullptr);
+    renderer()->render();
+    ASSERT_TRUE(target->copyFrom(read));
+    EXPECT_EQ(bytesOf(target), want);
+    target->begin();
+    LayerColor::create(Color4B(255, 0, 0, 255), 20, 10)->visit(renderer());
+    target->end();
+    EXPECT_NE(bytesOf(target), want);
+    EXPECT_TRUE(renderer()->isQueueEmpty());
 }
 
 }  // namespace

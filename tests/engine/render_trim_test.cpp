@@ -4,9 +4,6 @@
 // same to within one step per channel, however the picture is turned, scaled, flipped or
 // tinted; quads whose transparent texels do change the target (a replacing blend, a program of
 // their own) are drawn whole.
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 
 #include "render_support.h"
 
@@ -22,15 +19,6 @@ Texture2D* marginTexture() {
         return Color4B(uint8_t(x * 3), uint8_t(255 - y * 4), uint8_t(x * y % 256),
                        uint8_t(40 + (x + 2 * y) % 200));
     });
-}
-
-// A busy opaque background under the picture, so any pixel drawn differently shows.
-Sprite* background() {
-    Sprite* s = Sprite::createWithTexture(makeTexture(640, 960, [](int x, int y) {
-        return Color4B(uint8_t(x % 256), uint8_t(y % 256), uint8_t((x ^ y) % 256), 255);
-    }));
-    s->setAnchorPoint(Vec2(0, 0));
-    return s;
 }
 
 TEST(TexelBoxTest, HoldsEveryPixelWithANonZeroByte) {
@@ -79,25 +67,13 @@ TEST_F(TrimTest, TexturesKnowTheirVisibleBox) {
 
 struct PoseCase {
     const char* name;
-    float rotation, scaleX, scaleY;
-    bool flipX, flipY;
-    uint8_t opacity;
-    Color3B tint;
+    Pose pose;
 };
 
 class TrimPose : public TrimTest, public ::testing::WithParamInterface<PoseCase> {
 protected:
     Sprite* pose(Texture2D* texture, const PoseCase& c) {
-        Sprite* s = Sprite::createWithTexture(texture);
-        s->setPosition(301.3f, 402.7f);
-        s->setRotation(c.rotation);
-        s->setScaleX(c.scaleX);
-        s->setScaleY(c.scaleY);
-        s->setFlippedX(c.flipX);
-        s->setFlippedY(c.flipY);
-        s->setOpacity(c.opacity);
-        s->setColor(c.tint);
-        return s;
+        return posedSprite(texture, Vec2(301.3f, 402.7f), c.pose);
     }
 };
 
@@ -105,7 +81,7 @@ protected:
 // (as if GL had drawn into it), which is drawn whole.
 TEST_P(TrimPose, DrawsTheSamePixelsAsTheWholeQuad) {
     const PoseCase& c = GetParam();
-    scene()->addChild(background());
+    scene()->addChild(busyBackground());
     Sprite* trimmed = pose(marginTexture(), c);
     scene()->addChild(trimmed);
     renderer()->resetCounters();
@@ -121,37 +97,27 @@ TEST_P(TrimPose, DrawsTheSamePixelsAsTheWholeQuad) {
     EXPECT_NEAR(renderer()->getPixelCount(), asked, 1) << "the scene asks for the same fill";
     EXPECT_NEAR(renderer()->getDrawnPixelCount(), asked, 1) << "the reference is drawn whole";
     // The blob is a fifth of the picture; with its margin and the background it is well under.
-    EXPECT_LT(drawn, asked - 0.5 * (100 * 80) * c.scaleX * c.scaleY) << c.name;
+    EXPECT_LT(drawn, asked - 0.5 * (100 * 80) * c.pose.scaleX * c.pose.scaleY) << c.name;
 
     ASSERT_NE(got.get(), nullptr);
     ASSERT_NE(want.get(), nullptr);
-    int worst = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const RGBA a = unpack(got->pixelAt(x, y)), b = unpack(want->pixelAt(x, y));
-            worst = std::max(
-                {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-        }
+    const int worst = compareFrames(got.get(), want.get()).worst;
     EXPECT_LE(worst, 1) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrimPose,
-    ::testing::Values(PoseCase{"plain", 0, 1, 1, false, false, 255, Color3B::WHITE},
-                      PoseCase{"turned", 33, 1, 1, false, false, 255, Color3B::WHITE},
-                      PoseCase{"enlarged and squeezed", 0, 2.7f, 1.6f, false, false, 255, Color3B::WHITE},
-                      PoseCase{"shrunk and turned", 121, 0.8f, 0.9f, false, false, 255, Color3B::WHITE},
-                      PoseCase{"flipped both ways", 10, 1.5f, 1.5f, true, true, 255, Color3B::WHITE},
-                      PoseCase{"tinted and faded", 270, 1.3f, 1.3f, false, true, 140, Color3B(90, 200, 30)}),
-    [](const ::testing::TestParamInfo<PoseCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    ::testing::Values(PoseCase{"plain", {0, 1, 1, false, false, 255, Color3B::WHITE}},
+                      PoseCase{"turned", {33, 1, 1, false, false, 255, Color3B::WHITE}},
+                      PoseCase{"enlarged and squeezed", {0, 2.7f, 1.6f, false, false, 255, Color3B::WHITE}},
+                      PoseCase{"shrunk and turned", {121, 0.8f, 0.9f, false, false, 255, Color3B::WHITE}},
+                      PoseCase{"flipped both ways", {10, 1.5f, 1.5f, true, true, 255, Color3B::WHITE}},
+                      PoseCase{"tinted and faded",
+                               {270, 1.3f, 1.3f, false, true, 140, Color3B(90, 200, 30)}}),
+    caseName<PoseCase>);
 
 TEST_F(TrimTest, AnAllTransparentPictureFillsNothing) {
-    scene()->addChild(background());
+    scene()->addChild(busyBackground());
     Sprite* s = Sprite::createWithTexture(solidTexture(100, 100, Color4B(0, 0, 0, 0)));
     s->setPosition(300, 300);
     scene()->addChild(s);
@@ -166,7 +132,7 @@ TEST_F(TrimTest, AnAllTransparentPictureFillsNothing) {
 // A replacing blend writes transparent black where the picture is transparent: it must be
 // drawn whole, margins and all.
 TEST_F(TrimTest, AReplacingBlendIsDrawnWhole) {
-    scene()->addChild(background());
+    scene()->addChild(busyBackground());
     Sprite* s = Sprite::createWithTexture(marginTexture());
     s->setPosition(300, 300);
     s->setBlendFunc(BlendFunc::DISABLE);
@@ -202,7 +168,7 @@ protected:
 };
 
 TEST_F(CanvasTrimTest, ACanvasShowsOnlyWhatWasDrawnIntoItAndTheFrameIsTheSame) {
-    scene()->addChild(background());
+    scene()->addChild(busyBackground());
     RenderTexture* canvas = paintedCanvas();
     scene()->addChild(canvas);
     renderer()->resetCounters();

@@ -2,11 +2,13 @@
 // canvas pixels and decorations. Every kind of close-up step is tried three ways: undone,
 // undone and redone, undone and followed by a new action (which drops the redo).
 #include <functional>
+#include <vector>
 
 #include "keep_support.h"
 #include "layer/DecoEditor.h"
 #include "layer/DecoSprite.h"
 #include "layer/ItemCatalogue.h"
+#include "layer/NailSnapshot.h"
 #include "layer/UndoRedoButtons.h"
 
 using keep_test::NailPrint;
@@ -326,4 +328,78 @@ TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStr
     EXPECT_TRUE(print(nail(1)) != painted);
     pressUndo();
     EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";
+}
+
+// Between strokes the spare canvas is brought up to date by copying only the last stroke's
+// rectangle again, as long as nothing else drew into the canvas. Strokes that follow at once
+// (no frame between), an undo between two strokes and a wipe recorded in the middle of a
+// stroke must all still give back exactly what the nail held.
+class StrokeAfterStrokeTest : public keep_test::MakeScreenTest {
+public:
+    void SetUp() override {
+        MakeScreenTest::SetUp();
+        openFinger(2);
+        choosePolish(4);
+    }
+    // A stroke across nail 2 from (from, low) to (to, high), with no frame after it.
+    void quickStroke(float low, float high, float from = 50, float to = 250) {
+        const Vec2 a = nail(2)->convertToWorldSpace(Vec2(from, low));
+        const Vec2 b = nail(2)->convertToWorldSpace(Vec2(to, high));
+        touchDown(a.x, a.y);
+        for (int i = 1; i <= 6; ++i) touchMove(a.x + (b.x - a.x) * i / 6, a.y + (b.y - a.y) * i / 6);
+        touchUp(b.x, b.y);
+    }
+};
+
+TEST_F(StrokeAfterStrokeTest, StrokesWithNoFrameBetweenEachUndoExactly) {
+    // Each stroke crosses the rectangle of the one before and reaches past it.
+    std::vector<keep_test::NailPrint> before;
+    const float rows[][2] = {{100, 160}, {140, 230}, {90, 260}, {200, 120}};
+    for (const auto& row : rows) {
+        before.push_back(print(nail(2)));
+        quickStroke(row[0], row[1]);
+    }
+    step(1);
+    const keep_test::NailPrint last = print(nail(2));
+    for (size_t i = before.size(); i-- > 0;) {
+        pressUndo();
+        EXPECT_TRUE(print(nail(2)) == before[i]) << "undo of stroke " << i;
+    }
+    for (size_t i = 0; i < before.size(); ++i) pressRedo();
+    EXPECT_TRUE(print(nail(2)) == last);
+}
+
+TEST_F(StrokeAfterStrokeTest, AStrokeAfterUndosOrAfterAWipeDuringAStrokeUndoesExactly) {
+    quickStroke(120, 180);
+    step(1);
+    const keep_test::NailPrint first = print(nail(2));
+    // Two strokes far apart, both undone: the older undo draws outside the last stroke's
+    // rectangle, and the next stroke's copy must see it.
+    quickStroke(50, 70);
+    quickStroke(250, 270);
+    step(1);
+    pressUndo();
+    pressUndo();
+    ASSERT_TRUE(print(nail(2)) == first);
+    quickStroke(40, 280, 40, 260);
+    step(1);
+    pressUndo();
+    EXPECT_TRUE(print(nail(2)) == first) << "a stroke right after two undos";
+
+    // The polish wiped by a step recorded while a short stroke is being painted: the stroke
+    // after it covers places the wipe cleared outside the short stroke's rectangle.
+    const Vec2 a = nail(2)->convertToWorldSpace(Vec2(140, 300)), b = nail(2)->convertToWorldSpace(Vec2(170, 300));
+    touchDown(a.x, a.y);
+    touchMove((a.x + b.x) / 2, a.y);
+    history()->recordNail(2, NailPart::kPolish, [this] { nail(2)->getPolishNode()->getCanvas()->clear(0, 0, 0, 0); });
+    touchMove(b.x, b.y);
+    touchUp(b.x, b.y);
+    step(1);
+    const keep_test::NailPrint wiped = print(nail(2));
+    ASSERT_TRUE(wiped != first);
+    quickStroke(80, 240, 40, 260);
+    step(1);
+    ASSERT_TRUE(print(nail(2)) != wiped);
+    pressUndo();
+    EXPECT_TRUE(print(nail(2)) == wiped) << "a stroke after a wipe recorded during a stroke";
 }

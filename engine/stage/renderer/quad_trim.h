@@ -35,4 +35,23 @@ bool zeroSourceKeepsTarget(const BlendFunc& blend);
 // coordinates onto the screen, so every pixel it still covers samples the same point.
 QuadTrim trimToVisibleTexels(Quad& quad, const Texture2D& texture);
 
+// The parts of a quad split at the texture's opaque box (see Texture2D::getOpaqueBox): up to
+// eight around it, drawn blended as before, and the middle one, whose every pixel samples only
+// opaque texels and so may be drawn without blending.
+struct OpaqueSplit {
+    Quad middle;
+    Quad around[8];
+    int aroundCount = 0;
+};
+
+// Splits `quad` (drawn with the standard program, full vertex alpha and a blend under which an
+// opaque source replaces the target) into a middle part over the texels of the opaque box,
+// shrunk by a texel on each side for linear filtering, and the parts around it; false, leaving
+// `out` unset, when the quad is not an upright rectangle with u along x and v along y (flipped
+// is fine), or when the middle part would be narrower or lower than minSide world units. The
+// parts are the cells of a three by three grid whose lines are shared exactly, and the grid's
+// outer lines are the quad's own, so together they cover each pixel the quad covers once, and
+// every pixel samples the texture where it did.
+bool splitAtOpaqueTexels(const Quad& quad, const Texture2D& texture, float minSide, OpaqueSplit& out);
+
 }  // namespace stage

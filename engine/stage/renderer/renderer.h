@@ -3,7 +3,8 @@
 // glFinish (GL keeps the order of draws and uniform changes; only read-backs wait for pixels);
 // the null backend (null/) records the commands instead.
 // Consecutive quads with the same texture, program and blend function are drawn in one call.
-// A quad of a picture with transparent margins is drawn only over the part that can show.
+// A quad of a picture with transparent margins is drawn only over the part that can show, and
+// the opaque middle of a picture without blending (see quad_trim.h).
 // Render targets (canvases) and scissor rectangles are pushed and popped as commands, so they
 // take effect in queue order. Inside a render target, world coordinates map 1:1 onto the
 // target's pixels with (0,0) at its bottom-left.
@@ -73,6 +74,10 @@ public:
     // Drops queued commands without drawing.
     void clearQueue();
     bool isQueueEmpty() const;
+    // Whether a queued command may change `target`'s pixels: drawing or a copy into it, or a
+    // custom command (which may draw anything). A read-back of a target nothing queued writes
+    // need not run the queue first, so the queued work stays batched with the frame.
+    bool queueWritesTo(const RenderTarget* target) const;
     // A digest of what the queued commands would draw: the commands, their quads, the target
     // and the content versions of every texture, program and canvas they use. Two queues with
     // the same signature draw the same pixels (a queue with a custom command matches none).

@@ -1,5 +1,6 @@
 // What a block of premultiplied RGBA pixels holds, as the renderer wants to know it: whether
-// every pixel is opaque, and which box of it is not fully transparent. Both backends' textures
+// every pixel is opaque, which box of it is not fully transparent, and a box of it that is
+// fully opaque. Both backends' textures
 // work this out from the pixels they are given.
 #pragma once
 
@@ -22,6 +23,16 @@ bool allOpaque(const uint8_t* rgba, int width, int height);
 // when all of it is transparent black. A premultiplied pixel of four zeros adds nothing to what
 // it is blended over, so only this box of a picture can ever show.
 TexelBox visibleBox(const uint8_t* rgba, int width, int height);
+
+// A large box of texels that all have alpha 255: the largest made of whole 4x4 blocks of such
+// texels (blocks cut short by the block's edge count as whole), found in one pass over the
+// alpha bytes. Empty when no block is opaque. Inside it a picture replaces what it is drawn
+// over, so the renderer draws that part without blending.
+TexelBox opaqueBox(const uint8_t* rgba, int width, int height);
+
+// What an update of the pixels in `region` leaves of an opaque box: all of it when the new
+// pixels are all opaque or lie outside it, else nothing.
+TexelBox opaqueBoxAfterUpdate(const TexelBox& box, const TexelBox& region, bool regionOpaque);
 
 // The smallest box holding both (an empty box adds nothing).
 TexelBox unite(const TexelBox& a, const TexelBox& b);

@@ -41,10 +41,16 @@ public:
     // into (see markDrawnOver). Nothing outside it can show, so the renderer draws only the
     // part of a quad that samples it.
     const TexelBox& getVisibleBox() const { return m_visible; }
+    // A box of texels that all have full alpha (see opaqueBox), as far as the pixels handed to
+    // initWithData tell; an update that brings transparency into it empties it, and so does
+    // drawing into the texture. Empty for a picture that is all opaque (isOpaque says so) or
+    // made without pixels. The renderer draws the part of a quad inside it without blending.
+    const TexelBox& getOpaqueBox() const { return m_solid; }
     // GL draws into the texture from now on (a canvas keeps its pixels in it): what its pixels
     // are is no longer known here.
     void markDrawnInto() {
         m_opaque = false;
+        m_solid = TexelBox{};
         m_visible = TexelBox{0, 0, m_width, m_height};
     }
     // What the renderer queues for a canvas keeps its visible box: drawing widens it by the
@@ -67,6 +73,7 @@ private:
     bool m_linear = true;
     bool m_opaque = false;
     TexelBox m_visible;
+    TexelBox m_solid;
     uint64_t m_contentVersion = 0;
     std::string m_path;
 };

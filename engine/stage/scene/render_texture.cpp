@@ -129,7 +129,10 @@ bool RenderTexture::saveToFile(const std::string& path) {
 bool RenderTexture::readPixels(int x, int y, int w, int h, uint8_t* out) {
     if (!m_target || !out || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
         return false;
-    Director::getInstance()->getRenderer()->render();
+    // Only drawing queued into this canvas must land first; anything else stays queued, so a
+    // read-back between frames does not split the frame's work or wait for it.
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer->queueWritesTo(m_target.get())) renderer->render();
     m_target->readPixels(x, y, w, h, out);
     return true;
 }

@@ -46,6 +46,10 @@ constexpr int kScenesWalked = 16;
 // for, do not pay for it.
 constexpr int kFramesBeforeRelease = 3;
 
+// The opaque middle of a picture is drawn without blending only when it is at least this many
+// world units wide and high: a smaller one saves less than its draw of its own costs.
+constexpr float kMinOpaqueSide = 64;
+
 // Indices are 16-bit, so one draw addresses at most 65536 vertices.
 constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
 
@@ -126,6 +130,7 @@ struct Command {
     Kind kind;
     bool untinted = false;  // every vertex colour is opaque white
     bool opaque = false;    // the standard program draws every pixel at full alpha: no blending
+    bool solid = false;     // the opaque middles of pictures split at their opaque box
     BlendFunc blend{1, 0};
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
@@ -136,10 +141,27 @@ struct Command {
     Rect rect;  // Copy: the rectangle in whole pixels
 };
 
+// How a quad is drawn: what decides which command it joins.
+struct QuadStyle {
+    Texture2D* texture;
+    GLProgram* program;
+    BlendFunc blend;
+    bool untinted, opaque, solid;
+};
+
+// A quad drawn as a point: it fills nothing, so as a quad asked for it adds nothing to the
+// fill counters (the parts of a split quad count the quad once).
+Quad pointOf(const Quad& q) {
+    Quad p = q;
+    p.bl = p.tr = p.br = p.tl;
+    return p;
+}
+
 struct Queue {
     std::vector<Command> commands;
     std::vector<Quad> quads;  // as drawn: trimmed to what can show
-    std::vector<Quad> asked;  // the same quads as they were queued, for the fill counters
+    std::vector<Quad> asked;  // the same quads as they were queued, for the fill counters (a point
+                              // for all but one part of a split quad)
     std::vector<std::function<void()>> customs;
     std::vector<RefPtr<Ref>> holds;  // keeps queued textures, programs and canvases alive
 
@@ -618,6 +640,37 @@ struct Renderer::Impl {
         }
     }
 
+    // Appends a quad (as queued and as drawn) to the last command when it draws alike, else to
+    // a new one.
+    void queueQuad(const Quad& asked, const Quad& drawn, const QuadStyle& style) {
+        Queue& q = queue;
+        q.asked.push_back(asked);
+        q.quads.push_back(drawn);
+        if (!q.commands.empty()) {
+            Command& last = q.commands.back();
+            if (last.kind == Kind::Quads && last.texture == style.texture && last.program == style.program &&
+                last.blend == style.blend && last.solid == style.solid) {
+                ++last.count;
+                last.untinted = last.untinted && style.untinted;
+                last.opaque = last.opaque && style.opaque;
+                return;
+            }
+        }
+        Command c;
+        c.kind = Kind::Quads;
+        c.untinted = style.untinted;
+        c.opaque = style.opaque;
+        c.solid = style.solid;
+        c.texture = style.texture;
+        c.program = style.program;
+        c.blend = style.blend;
+        c.first = uint32_t(q.quads.size() - 1);
+        c.count = 1;
+        q.commands.push_back(c);
+        if (style.texture) q.holds.emplace_back(style.texture);
+        if (style.program) q.holds.emplace_back(style.program);
+    }
+
     // The source's pixels straight into the destination's texture: GL reads them from the bound
     // framebuffer, so the source is bound (and stays bound: the next draw rebinds its target
     // only when it is another one). Neither the scissor nor the blend function applies.
@@ -654,44 +707,34 @@ Renderer::~Renderer() {
 }
 
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
-    Queue& q = m_impl->queue;
-    q.asked.push_back(quad);
-    q.quads.push_back(quad);
+    Quad drawn = quad;
     // Only the standard program is known to draw a transparent texel as nothing at all.
     if (texture && !program && zeroSourceKeepsTarget(blend)) {
-        Quad& drawn = q.quads.back();
         if (trimToVisibleTexels(drawn, *texture) == QuadTrim::Invisible) {
             // Kept as a point, so the batches stay as they are and the quad still counts as asked.
-            drawn.bl = drawn.tr = drawn.br = drawn.tl;
+            drawn = pointOf(drawn);
         }
     }
-    if (Texture2D* canvas = m_impl->queuedCanvas()) canvas->markDrawnOver(pixelBox(q.quads.back()));
+    if (Texture2D* canvas = m_impl->queuedCanvas()) canvas->markDrawnOver(pixelBox(drawn));
     const bool untinted =
         isOpaqueWhite(quad.tl) && isOpaqueWhite(quad.bl) && isOpaqueWhite(quad.tr) && isOpaqueWhite(quad.br);
-    const bool opaque = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255 && !program &&
-                        drawsOpaqueSourceOver(blend) && (!texture || texture->isOpaque());
-    if (!q.commands.empty()) {
-        Command& last = q.commands.back();
-        if (last.kind == Kind::Quads && last.texture == texture && last.program == program &&
-            last.blend == blend) {
-            ++last.count;
-            last.untinted = last.untinted && untinted;
-            last.opaque = last.opaque && opaque;
-            return;
-        }
+    const bool fullAlpha = (quad.tl.a & quad.bl.a & quad.tr.a & quad.br.a) == 255;
+    const bool overBlend = fullAlpha && !program && drawsOpaqueSourceOver(blend);
+    const bool opaque = overBlend && (!texture || texture->isOpaque());
+    QuadStyle style{texture, program, blend, untinted, opaque, false};
+
+    // A picture with an opaque middle: the middle without blending, the rest as before. The
+    // parts share no pixel, so only the middle must keep its place after the quads queued
+    // before it: it gets a draw of its own.
+    OpaqueSplit split;
+    if (overBlend && texture && !opaque && splitAtOpaqueTexels(drawn, *texture, kMinOpaqueSide, split)) {
+        for (int i = 0; i < split.aroundCount; ++i)
+            m_impl->queueQuad(i == 0 ? quad : pointOf(quad), split.around[i], style);
+        style.opaque = style.solid = true;
+        m_impl->queueQuad(split.aroundCount == 0 ? quad : pointOf(quad), split.middle, style);
+        return;
     }
-    Command c;
-    c.kind = Kind::Quads;
-    c.untinted = untinted;
-    c.opaque = opaque;
-    c.texture = texture;
-    c.program = program;
-    c.blend = blend;
-    c.first = uint32_t(q.quads.size() - 1);
-    c.count = 1;
-    q.commands.push_back(c);
-    if (texture) q.holds.emplace_back(texture);
-    if (program) q.holds.emplace_back(program);
+    m_impl->queueQuad(quad, drawn, style);
 }
 
 void Renderer::addCustom(const std::function<void()>& fn) {
@@ -921,6 +964,14 @@ void Renderer::clearQueue() {
 }
 
 bool Renderer::isQueueEmpty() const { return m_impl->queue.empty(); }
+
+bool Renderer::queueWritesTo(const RenderTarget* target) const {
+    for (const Command& c : m_impl->queue.commands) {
+        if (c.kind == Kind::Custom) return true;
+        if ((c.kind == Kind::PushTarget || c.kind == Kind::Copy) && c.target == target) return true;
+    }
+    return false;
+}
 
 namespace {
 

@@ -69,6 +69,7 @@ bool Texture2D::initWithData(const uint8_t* rgbaPremultiplied, int width, int he
     m_opaque = rgbaPremultiplied && allOpaque(rgbaPremultiplied, width, height);
     m_visible = rgbaPremultiplied && !m_opaque ? visibleBox(rgbaPremultiplied, width, height)
                                                : TexelBox{0, 0, width, height};
+    m_solid = rgbaPremultiplied && !m_opaque ? opaqueBox(rgbaPremultiplied, width, height) : TexelBox{};
     markContentChanged();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_name);
@@ -90,7 +91,10 @@ bool Texture2D::updateWithData(const uint8_t* rgbaPremultiplied, int x, int y, i
     if (!m_name || !rgbaPremultiplied || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width ||
         y + height > m_height)
         return false;
-    if (m_opaque && !allOpaque(rgbaPremultiplied, width, height)) m_opaque = false;
+    // Only worth a look while the picture still has opaque texels to lose.
+    const bool updateOpaque = (m_opaque || !m_solid.empty()) && allOpaque(rgbaPremultiplied, width, height);
+    if (!updateOpaque) m_opaque = false;
+    m_solid = opaqueBoxAfterUpdate(m_solid, TexelBox{x, y, width, height}, updateOpaque);
     TexelBox updated = visibleBox(rgbaPremultiplied, width, height);
     updated.x += x;
     updated.y += y;

@@ -144,6 +144,15 @@ void Renderer::clearQueue() {
 
 bool Renderer::isQueueEmpty() const { return m_impl->queue.empty(); }
 
+bool Renderer::queueWritesTo(const RenderTarget* target) const {
+    for (const Command& c : m_impl->queue) {
+        if (c.kind == Command::Kind::Custom) return true;
+        if ((c.kind == Command::Kind::PushTarget || c.kind == Command::Kind::Copy) && c.target == target)
+            return true;
+    }
+    return false;
+}
+
 const float* Renderer::getCurrentProjection() const { return m_impl->projection; }
 
 void Renderer::beginFrame(const Color4F&) {}
