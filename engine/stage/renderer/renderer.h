@@ -65,6 +65,12 @@ public:
     // the work of every queued frame in memory, so a loop that never waits would pile up
     // hundreds of MiB. render() itself never waits.
     void endFrame(bool waitWithoutFences);
+    // Called once a frame is drawn and before it is presented: where the GL driver keeps the
+    // storage of deleted textures alive in its own batches of work (software GL does, see
+    // gl/retired_storage.h), and enough was deleted since the last time, makes it let go, a
+    // few drawn frames later.
+    // Nothing drawn changes.
+    void releaseRetiredStorage();
     // Drops queued commands without drawing.
     void clearQueue();
     bool isQueueEmpty() const;

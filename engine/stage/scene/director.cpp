@@ -239,6 +239,7 @@ void Director::drawScene() {
     m_haveLastFrame = true;
     ++m_drawnFrames;
     m_renderer->render();
+    m_renderer->releaseRetiredStorage();
     m_view->swapBuffers();
     // Presenting a headless frame does not wait for the GL driver, so a loop that runs as fast
     // as it can would queue frame after frame, and software GL keeps each queued frame's work

@@ -19,6 +19,7 @@
 
 #include "stage/base/log.h"
 #include "stage/base/ref_ptr.h"
+#include "stage/renderer/gl/retired_storage.h"
 #include "stage/renderer/gl_program.h"
 #include "stage/renderer/gl_program_cache.h"
 #include "stage/renderer/quad_trim.h"
@@ -34,6 +35,16 @@ namespace {
 // one may take before the loop goes on regardless.
 constexpr int kFramesInFlight = 2;
 constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
+// releaseRetiredStorage: how much deleted texture storage is worth a walk through software
+// GL's scenes (a screen change frees tens of MiB, a nail's canvas half a MiB; at most this
+// much is kept for nothing), and how many scenes the walk visits: a pool grows to a dozen or
+// so when canvases are drawn in a row, and a walk longer than the pool makes it wait for the
+// frame (16 cost 0.2 ms a walk in a soak, 32 cost 13).
+constexpr size_t kRetiredBytesBeforeRelease = size_t(8) << 20;
+constexpr int kScenesWalked = 16;
+// Drawn frames from there to the walk: the first frames of a new screen, which a child waits
+// for, do not pay for it.
+constexpr int kFramesBeforeRelease = 3;
 
 // The opaque middle of a picture is drawn without blending only when it is at least this many
 // world units wide and high: a smaller one saves less than its draw of its own costs.
@@ -213,6 +224,29 @@ struct Renderer::Impl {
     void openQueuedTarget(RenderTarget* target) {
         queuedTargets.emplace_back(target);
         queuedScissors.push_back(0);
+    }
+
+    // releaseRetiredStorage: -1 not yet known, 0 a driver that frees deleted textures itself
+    // (or spare canvases that could not be made), 1 software GL; and the two 1x1 canvases it
+    // clears.
+    int softwareScenes = -1;
+    int framesRetired = 0;  // drawn frames since enough was deleted
+    GLuint spareTextures[2] = {};
+    GLuint spareFbos[2] = {};
+
+    bool makeSpareTargets() {
+        glGenTextures(2, spareTextures);
+        glGenFramebuffers(2, spareFbos);
+        const uint8_t pixel[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 2; ++i) {
+            glBindTexture(GL_TEXTURE_2D, spareTextures[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            glBindFramebuffer(GL_FRAMEBUFFER, spareFbos[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spareTextures[i], 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        }
+        return true;
     }
 
     // Frame pacing (endFrame): -1 not yet known, 0 no fences (GL ES 2), 1 fences.
@@ -861,6 +895,37 @@ void Renderer::render() {
     }
     q.clear();
     s.rendering = false;
+}
+
+void Renderer::releaseRetiredStorage() {
+    Impl& s = *m_impl;
+    if (retired_storage::pending() < kRetiredBytesBeforeRelease) return;
+    if (++s.framesRetired < kFramesBeforeRelease) return;
+    s.framesRetired = 0;
+    retired_storage::take();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (s.softwareScenes < 0) {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        s.softwareScenes = name && std::strstr(name, "llvmpipe") && s.makeSpareTargets() ? 1 : 0;
+        s.boundTexture = 0;  // the spare canvases were bound to make them
+        if (!s.softwareScenes) glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    }
+    if (!s.softwareScenes) return;
+    // The scenes of the pool still holding work are skipped, so the frame just drawn, being
+    // rasterized behind these clears, keeps the first busy while the clears walk the rest:
+    // each clear into the other canvas closes a scene and takes the next idle one, which lets
+    // go of what it held. More clears than the pool has scenes only add a few small ones.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    for (int i = 0; i < kScenesWalked; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.spareFbos[i % 2]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    s.boundFbo = Impl::kUnknownFbo;
+    s.boundTexture = 0;
+    s.targetChanged();
 }
 
 void Renderer::endFrame(bool waitWithoutFences) {

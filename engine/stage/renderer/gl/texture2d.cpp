@@ -9,6 +9,7 @@
 #include "stage/base/change_stamp.h"
 #include "stage/base/log.h"
 #include "stage/os/image.h"
+#include "stage/renderer/gl/retired_storage.h"
 
 namespace stage {
 
@@ -16,8 +17,22 @@ Texture2D::~Texture2D() {
     if (m_name) {
         GLuint name = m_name;
         glDeleteTextures(1, &name);
+        retired_storage::add(size_t(m_width) * size_t(m_height) * 4);
     }
 }
+
+namespace retired_storage {
+namespace {
+size_t bytes = 0;
+}
+void add(size_t deleted) { bytes += deleted; }
+size_t take() {
+    const size_t taken = bytes;
+    bytes = 0;
+    return taken;
+}
+size_t pending() { return bytes; }
+}  // namespace retired_storage
 
 void Texture2D::markContentChanged() { m_contentVersion = nextChangeStamp(); }
 

@@ -135,6 +135,8 @@ uint64_t Renderer::getQueueSignature() const {
 
 void Renderer::endFrame(bool) {}
 
+void Renderer::releaseRetiredStorage() {}
+
 void Renderer::clearQueue() {
     m_impl->queue.clear();
     m_impl->holds.clear();
