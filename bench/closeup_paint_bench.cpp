@@ -210,11 +210,13 @@ public:
                      GL_STREAM_DRAW);
         const GLsizei stride = sizeof(RawVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, x)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, x)));
         glDisableVertexAttribArray(1);
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RawVertex, u)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(RawVertex, u)));
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_vertices.size()));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

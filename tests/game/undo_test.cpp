@@ -413,10 +413,12 @@ TEST_F(StrokeAfterStrokeTest, AStrokeAfterUndosOrAfterAWipeDuringAStrokeUndoesEx
 
     // The polish wiped by a step recorded while a short stroke is being painted: the stroke
     // after it covers places the wipe cleared outside the short stroke's rectangle.
-    const Vec2 a = nail(2)->convertToWorldSpace(Vec2(140, 300)), b = nail(2)->convertToWorldSpace(Vec2(170, 300));
+    const Vec2 a = nail(2)->convertToWorldSpace(Vec2(140, 300)),
+               b = nail(2)->convertToWorldSpace(Vec2(170, 300));
     touchDown(a.x, a.y);
     touchMove((a.x + b.x) / 2, a.y);
-    history()->recordNail(2, NailPart::kPolish, [this] { nail(2)->getPolishNode()->getCanvas()->clear(0, 0, 0, 0); });
+    history()->recordNail(2, NailPart::kPolish,
+                          [this] { nail(2)->getPolishNode()->getCanvas()->clear(0, 0, 0, 0); });
     touchMove(b.x, b.y);
     touchUp(b.x, b.y);
     step(1);
