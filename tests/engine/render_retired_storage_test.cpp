@@ -10,12 +10,26 @@
 
 #include "render_support.h"
 
+// AddressSanitizer replaces malloc with its own allocator, which mallinfo2 knows nothing of.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_MEASURED_BY_GLIBC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_MEASURED_BY_GLIBC 0
+#endif
+#endif
+#if !defined(HEAP_MEASURED_BY_GLIBC) && defined(__GLIBC__)
+#define HEAP_MEASURED_BY_GLIBC 1
+#elif !defined(HEAP_MEASURED_BY_GLIBC)
+#define HEAP_MEASURED_BY_GLIBC 0
+#endif
+
 using namespace stage;
 using namespace render_test;
 
 namespace {
 
-#if defined(__GLIBC__)
+#if HEAP_MEASURED_BY_GLIBC
 double heapMiB() {
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1 << 20);
@@ -23,8 +37,8 @@ double heapMiB() {
 #endif
 
 TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2";
+#if !HEAP_MEASURED_BY_GLIBC
+    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
 #else
     // Frames as slow to rasterize as a game's (full-screen layers, blended), and something
     // changes in every one, so that no frame is left standing.
