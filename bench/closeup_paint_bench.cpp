@@ -276,10 +276,10 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
     }
 
     // Each iteration is a game stroke and its frame, then the raw stroke and the same frame:
-    // both sides see the same load on the machine, so their ratio holds while it changes. A
-    // frame between them, untimed, takes the rest of the history's packing of the stroke (one
-    // step per frame), which the raw side's frame would otherwise be charged with; the game's
-    // own frame keeps its share, as when strokes follow each other frame after frame.
+    // both sides see the same load on the machine, so their ratio holds while it changes. Two
+    // frames between them, untimed, take the history's packing of the stroke (it reads the
+    // stroke's copy back once drawn, then packs it, a step per frame), which the raw side's
+    // frame would otherwise be charged with.
     std::vector<double> ms, rawMs;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
@@ -288,7 +288,7 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
         glFinish();
         ms.push_back(millisecondsSince(start));
         state.SetIterationTime(ms.back() / 1000);
-        game.frame();
+        game.frames(2);
         glFinish();
 
         start = Clock::now();
