@@ -1,7 +1,6 @@
 // Canvases drawn into one after another and then deleted give their storage back to the heap
 // within a few frames, although software GL's batches of work kept references to them (see
-// stage/renderer/gl/retired_storage.h); and the memory of a burst of work queued for live
-// canvases is given back within a few dozen frames.
+// stage/renderer/gl/retired_storage.h).
 #include <cstdlib>  // defines __GLIBC__ where it is glibc
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -37,31 +36,21 @@ double heapMiB() {
 }
 #endif
 
-class DriverStorageTest : public RenderTest {
-protected:
-    // Drawn frames in each of which something moves, so that none is left standing.
-    void frames(int n) {
-        if (!m_moving) {
-            m_moving = LayerColor::create(Color4B(0, 0, 255, 255), 40, 40);
-            scene()->addChild(m_moving, 1);
-        }
-        for (int i = 0; i < n; ++i) {
-            m_moving->setPositionX(m_moving->getPositionX() < 100 ? m_moving->getPositionX() + 1 : 0);
-            step(1);
-        }
-    }
-
-private:
-    LayerColor* m_moving = nullptr;
-};
-
-TEST_F(DriverStorageTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
+TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
 #if !HEAP_MEASURED_BY_GLIBC
     GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
 #else
     // Frames as slow to rasterize as a game's (full-screen layers, blended), and something
     // changes in every one, so that no frame is left standing.
     for (int i = 0; i < 24; ++i) scene()->addChild(LayerColor::create(Color4B(255, 255, 255, 8)));
+    LayerColor* moving = LayerColor::create(Color4B(0, 0, 255, 255), 40, 40);
+    scene()->addChild(moving);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            moving->setPositionX(moving->getPositionX() < 100 ? moving->getPositionX() + 1 : 0);
+            step(1);
+        }
+    };
     frames(5);
     const double before = heapMiB();
 
@@ -89,43 +78,6 @@ TEST_F(DriverStorageTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
     // One canvas may stay a while longer; before the renderer made the driver let go, all
     // eight stayed.
     EXPECT_LT(heapMiB() - before, 8.0) << "MiB left of " << kCanvases * 4 << " MiB of canvases deleted";
-#endif
-}
-
-TEST_F(DriverStorageTest, TheDriverLetsGoOfABurstOfWorkWithinAFewDozenFrames) {
-#if !HEAP_MEASURED_BY_GLIBC
-    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
-#else
-    // The canvases live on: nothing is deleted, so only the walk every few dozen frames can make
-    // the driver let go of the work queued for them.
-    constexpr int kCanvases = 24, kDabs = 600, kSide = 256, kDab = 64;
-    std::vector<RefPtr<RenderTexture>> canvases;
-    for (int i = 0; i < kCanvases; ++i) canvases.emplace_back(RenderTexture::create(kSide, kSide));
-    frames(40);
-    const double before = heapMiB();
-
-    // A burst: canvas after canvas, each painted with a stroke of large soft dabs and handed to
-    // the driver at once, faster than software GL rasterizes them, so each takes a batch of
-    // work of its own.
-    LayerColor* dab = LayerColor::create(Color4B(255, 0, 0, 16), kDab, kDab);
-    for (RefPtr<RenderTexture>& canvas : canvases) {
-        canvas->begin();
-        for (int d = 0; d < kDabs; ++d) {
-            dab->setPosition(Vec2(float((d * 7) % (kSide - kDab)), float((d * 13) % (kSide - kDab))));
-            dab->visit(renderer());
-        }
-        canvas->end();
-        renderer()->render();
-    }
-    frames(1);
-    const double burst = heapMiB() - before;
-
-    frames(35);
-    // A driver that keeps up (or frees its work as it finishes it) leaves nothing to let go of.
-    if (burst < 4.0) GTEST_SKIP() << "the burst took only " << burst << " MiB of the driver's memory";
-    // The walk visits more scenes than a game's frames queue; a burst this long leaves a few
-    // beyond it. Before the walks ran without deletions, nearly all of it stayed.
-    EXPECT_LT(heapMiB() - before, burst / 2) << "MiB left of the " << burst << " MiB the burst took";
 #endif
 }
 

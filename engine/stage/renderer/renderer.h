@@ -68,8 +68,7 @@ public:
     // Called once a frame is drawn and before it is presented: where the GL driver keeps the
     // storage of deleted textures alive in its own batches of work (software GL does, see
     // gl/retired_storage.h), and enough was deleted since the last time, makes it let go, a
-    // few drawn frames later; and every 30 drawn frames in any case, for the memory of the
-    // work those batches last held.
+    // few drawn frames later.
     // Nothing drawn changes.
     void releaseRetiredStorage();
     // Drops queued commands without drawing.

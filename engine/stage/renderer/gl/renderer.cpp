@@ -45,10 +45,6 @@ constexpr int kScenesWalked = 16;
 // Drawn frames from there to the walk: the first frames of a new screen, which a child waits
 // for, do not pay for it.
 constexpr int kFramesBeforeRelease = 3;
-// An idle scene also keeps the command memory of the last batch it held (tens of 64 KiB blocks
-// for a frame of painting or a row of canvases), so the walk runs at least this often, deleted
-// textures or not: without it a long game grew by what its busiest moments ever queued.
-constexpr int kFramesBetweenWalks = 30;
 
 // The opaque middle of a picture is drawn without blending only when it is at least this many
 // world units wide and high: a smaller one saves less than its draw of its own costs.
@@ -235,7 +231,6 @@ struct Renderer::Impl {
     // clears.
     int softwareScenes = -1;
     int framesRetired = 0;  // drawn frames since enough was deleted
-    int framesSinceWalk = 0;
     GLuint spareTextures[2] = {};
     GLuint spareFbos[2] = {};
 
@@ -904,13 +899,9 @@ void Renderer::render() {
 
 void Renderer::releaseRetiredStorage() {
     Impl& s = *m_impl;
-    const bool due = ++s.framesSinceWalk >= kFramesBetweenWalks;
-    if (!due) {
-        if (retired_storage::pending() < kRetiredBytesBeforeRelease) return;
-        if (++s.framesRetired < kFramesBeforeRelease) return;
-    }
+    if (retired_storage::pending() < kRetiredBytesBeforeRelease) return;
+    if (++s.framesRetired < kFramesBeforeRelease) return;
     s.framesRetired = 0;
-    s.framesSinceWalk = 0;
     retired_storage::take();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
