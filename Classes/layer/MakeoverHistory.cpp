@@ -201,6 +201,9 @@ void MakeoverHistory::strokeBegan(NailNode* n) {
     const bool onlyStale = m_pSpareOf == canvas && canvas->getTexture() &&
                            canvas->getTexture()->getContentVersion() == m_uSpareVersion;
     const PixelRect& r = m_spareStale;
+    // The last stroke's step may still read its rectangle from the spare: it gets its own copy
+    // first, queued ahead of the spare's update.
+    m_spareLease.end();
     const bool copied = !onlyStale ? m_pStrokeCopy->copyFrom(canvas)
                                    : r.empty() || m_pStrokeCopy->copyFrom(canvas, r.x, r.y, r.w, r.h);
     m_pSpareOf = nullptr;  // known again when the stroke ends
@@ -230,7 +233,9 @@ void MakeoverHistory::strokeEnded(NailNode* n) {
     const int left = int(std::floor(dirty.getMinX())), bottom = int(std::floor(dirty.getMinY()));
     const int right = int(std::ceil(dirty.getMaxX())), top = int(std::ceil(dirty.getMaxY()));
     const PixelRect rect{left, bottom, right - left, top - bottom};
-    CanvasRegion before = CanvasRegion::copy(m_pStrokeCopy.get(), rect);
+    // The step reads its rectangle from the spare until it is read back between frames, so
+    // ending a stroke queues no drawing of its own; the next stroke's start ends the lease.
+    CanvasRegion before = CanvasRegion::borrow(m_pStrokeCopy.get(), rect, m_spareLease);
     noteSpare(canvas, rect);
     if (!before.valid()) return;
     push(nailStack(fingerOf(n)),

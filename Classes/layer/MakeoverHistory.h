@@ -4,8 +4,9 @@
 //
 // Strokes are recorded without copying whole canvases: when a stroke starts, the polish canvas
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
-// is read back from that copy. When nothing but the last stroke has drawn into the canvas since
-// it was copied, the next stroke copies only that stroke's rectangle again. The spare canvas is
+// is read back from that copy, between frames (until then the step borrows the rectangle from
+// the spare). When nothing but the last stroke has drawn into the canvas since it was copied,
+// the next stroke copies only that stroke's rectangle again. The spare canvas is
 // kept only while the close-up is shown. Raw pixels are packed with zlib between frames
 // (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
@@ -97,6 +98,8 @@ private:
     std::function<void()> m_fChanged;
 
     stage::RefPtr<stage::RenderTexture> m_pStrokeCopy;
+    // The last stroke's step while it reads its rectangle from the spare.
+    CanvasRegion::Lease m_spareLease;
     NailNode* m_pStrokeNail = nullptr;
     // What the spare holds between strokes: m_pSpareOf as it stood at content version
     // m_uSpareVersion, except in m_spareStale, where the last stroke painted. Null when unknown.

@@ -10,6 +10,7 @@
 #include "layer/ItemCatalogue.h"
 #include "layer/NailSnapshot.h"
 #include "layer/UndoRedoButtons.h"
+#include "stage/renderer/render_target.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -353,6 +354,29 @@ TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStr
     EXPECT_TRUE(print(nail(1)) != painted);
     pressUndo();
     EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";
+}
+
+// A stroke's step borrows its rectangle from the spare instead of drawing it into a canvas of
+// its own: ending a stroke makes no canvas, and the step still undoes exactly once packed.
+TEST_F(UndoTest, AStrokesEndMakesNoCanvasAndItsStepUndoesExactlyOncePacked) {
+    openFinger(1);
+    choosePolish(5);
+    stroke(200);  // makes the spare
+    step(3);
+    choosePolish(2);
+    NailNode* n = nail(1);
+    const NailPrint before = print(n);
+    const Vec2 a = n->convertToWorldSpace(Vec2(60, 150)), b = n->convertToWorldSpace(Vec2(240, 260));
+    touchDown(a.x, a.y);
+    touchMove(b.x, b.y);
+    const size_t live = stage::RenderTarget::getLiveBytes();
+    touchUp(b.x, b.y);
+    EXPECT_EQ(stage::RenderTarget::getLiveBytes(), live) << "ending the stroke made a canvas";
+    step(3);
+    EXPECT_EQ(stage::RenderTarget::getLiveBytes(), live);
+    ASSERT_TRUE(print(n) != before);
+    pressUndo();
+    EXPECT_TRUE(print(n) == before);
 }
 
 // Between strokes the spare canvas is brought up to date by copying only the last stroke's
