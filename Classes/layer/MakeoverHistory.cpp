@@ -180,6 +180,12 @@ bool MakeoverHistory::redo(int finger) {
     return true;
 }
 
+bool MakeoverHistory::strokeCopyIsCurrent() const {
+    if (!m_pStrokeCopy || !m_pSpareOf || !m_spareStale.empty()) return false;
+    const stage::Texture2D* texture = m_pSpareOf->getTexture();
+    return texture && texture->getContentVersion() == m_uSpareVersion;
+}
+
 bool MakeoverHistory::strokeActive() const {
     return m_pStrokeNail && m_pStrokeNail->getPolishNode()->getScribble()->hasDirtyRect();
 }
@@ -279,6 +285,25 @@ void MakeoverHistory::update() {
         packed = line.compactOne();
     }
     if (packed) keepBudget();
+    refreshSpare();
+}
+
+void MakeoverHistory::refreshSpare() {
+    // Only once the last stroke's step has read its rectangle back: ending the lease here would
+    // make it a canvas of its own, the very cost borrowing saves.
+    if (!m_pStrokeCopy || m_pStrokeNail || !m_pSpareOf || m_spareStale.empty() ||
+        m_spareLease.borrowers() > 0)
+        return;
+    for (int f = kFirstFinger; f <= kLastFinger; ++f) {
+        NailNode* n = nail(f);
+        stage::RenderTexture* canvas = n ? n->getPolishNode()->getCanvas() : nullptr;
+        if (canvas != m_pSpareOf) continue;
+        // Drawn into since (a wipe, an undo): the next stroke copies the whole canvas anyway.
+        if (!canvas->getTexture() || canvas->getTexture()->getContentVersion() != m_uSpareVersion) return;
+        const PixelRect& r = m_spareStale;
+        if (m_pStrokeCopy->copyFrom(canvas, r.x, r.y, r.w, r.h)) m_spareStale = {};
+        return;
+    }
 }
 
 size_t MakeoverHistory::bytes() {

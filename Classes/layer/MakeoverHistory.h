@@ -6,7 +6,8 @@
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
 // is read back from that copy, between frames (until then the step borrows the rectangle from
 // the spare). When nothing but the last stroke has drawn into the canvas since it was copied,
-// the next stroke copies only that stroke's rectangle again. The spare canvas is
+// only that stroke's rectangle is copied again, between frames once the step has read it back
+// (or at the next stroke's start, when that comes first). The spare canvas is
 // kept only while the close-up is shown. Raw pixels are packed with zlib between frames
 // (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
@@ -66,6 +67,9 @@ public:
     bool strokeActive() const;
     // Whether the spare canvas strokes are copied into is held now (only in the close-up).
     bool holdsStrokeCopy() const { return m_pStrokeCopy != nullptr; }
+    // Whether the spare holds the nail's canvas as it is now, so a stroke starting now copies
+    // nothing.
+    bool strokeCopyIsCurrent() const;
     // Between frames: packs one raw snapshot, checks a finished decoration gesture, keeps the
     // memory budget.
     void update();
@@ -81,6 +85,9 @@ private:
     void strokeEnded(NailNode* nail);
     // After a stroke on `canvas` that painted only inside `painted`: what the spare now holds.
     void noteSpare(stage::RenderTexture* canvas, const PixelRect& painted);
+    // Between strokes: copies the last stroke's rectangle into the spare again, so that the
+    // next stroke's start, which the child waits for, has nothing to copy.
+    void refreshSpare();
     void push(UndoStack& stack, std::unique_ptr<UndoStep> step);
     void changed();
     void keepBudget();

@@ -49,8 +49,7 @@ TEST_F(CanvasRegionTest, ABorrowedRectangleQueuesNothingAndKeepsItsPixelsOnceThe
     EXPECT_EQ(lease.borrowers(), 0u);
     paintOver(lender.get());
     EXPECT_EQ(region.pixels(), before) << "the lease's end gave the region its own copy";
-    while (region.compact()) {
-    }
+    while (region.compact()) {}
     EXPECT_TRUE(region.isCompact());
     EXPECT_EQ(region.pixels(), before);
 }

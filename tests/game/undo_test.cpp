@@ -379,6 +379,33 @@ TEST_F(UndoTest, AStrokesEndMakesNoCanvasAndItsStepUndoesExactlyOncePacked) {
     EXPECT_TRUE(print(n) == before);
 }
 
+// In the frames after a stroke the spare is brought up to date, so the next stroke's start
+// copies nothing; anything else drawn into the nail makes it out of date again.
+TEST_F(UndoTest, TheSpareIsBroughtUpToDateBetweenStrokesAndTheNextStrokeStillUndoesExactly) {
+    openFinger(1);
+    choosePolish(5);
+    const NailPrint empty = print(nail(1));
+    stroke(200);
+    step(3);
+    EXPECT_TRUE(history()->strokeCopyIsCurrent());
+    const NailPrint first = print(nail(1));
+    choosePolish(2);
+    stroke(210, 20, 200);  // over the first stroke's paint
+    stroke(260, 80, 280);
+    step(3);
+    pressUndo();
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == first) << "strokes started on a spare brought up to date between frames";
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == empty);
+
+    stroke(180);
+    step(3);
+    ws()->resetFinger();
+    step(1);
+    EXPECT_FALSE(history()->strokeCopyIsCurrent()) << "the wipe is not in the spare";
+}
+
 // Between strokes the spare canvas is brought up to date by copying only the last stroke's
 // rectangle again, as long as nothing else drew into the canvas. Strokes that follow at once
 // (no frame between), an undo between two strokes and a wipe recorded in the middle of a
