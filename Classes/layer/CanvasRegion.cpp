@@ -84,6 +84,7 @@ CanvasRegion CanvasRegion::borrow(stage::RenderTexture* canvas, const PixelRect&
     gpu->w = r.w;
     gpu->h = r.h;
     gpu->borrowed = true;
+    gpu->frame = stage::Director::getInstance()->getTotalFrames();
     lease.m_loans.erase(std::remove_if(lease.m_loans.begin(), lease.m_loans.end(),
                                        [](const std::weak_ptr<OnGpu>& loan) { return loan.expired(); }),
                         lease.m_loans.end());
@@ -198,9 +199,14 @@ bool CanvasRegion::write(stage::RenderTexture* canvas) const {
 bool CanvasRegion::compact() {
     if (stage::RenderTexture* gpu = onGpu()) {
         // A copy still queued (taken this frame) would make the read-back run the frame's queue
-        // early and wait for it in the middle of the frame; it is read back a frame later.
-        stage::Renderer* renderer = stage::Director::getInstance()->getRenderer();
+        // early and wait for it in the middle of the frame; it is read back a frame later. So is
+        // a rectangle borrowed this frame: the lender may then be drawn into again (the history
+        // brings its spare up to date once the step is read back), and that copy would land
+        // right behind the frame's own drawing into the canvas and wait for it.
+        stage::Director* director = stage::Director::getInstance();
+        stage::Renderer* renderer = director->getRenderer();
         if (renderer && renderer->queueWritesTo(gpu->getRenderTarget())) return false;
+        if (m_pGpu->borrowed && m_pGpu->frame == director->getTotalFrames()) return false;
         std::vector<uint8_t> raw(size_t(m_rect.w) * size_t(m_rect.h) * 4);
         if (!gpu->readPixels(m_pGpu->x, m_pGpu->y, m_rect.w, m_rect.h, raw.data())) return false;
         m_raw = std::move(raw);

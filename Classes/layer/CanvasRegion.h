@@ -69,7 +69,8 @@ public:
     // The pixels (read back or unpacked when needed; empty when broken).
     std::vector<uint8_t> pixels() const;
     // One step towards the compact form: a GPU copy is read back, raw pixels are packed.
-    // False when already packed, or when the copy is still queued (it is read back once drawn).
+    // False when already packed, or when the copy is still queued (it is read back once drawn)
+    // or was borrowed this frame (it is read back from the next).
     bool compact();
     bool isCompact() const { return !m_pGpu && m_raw.empty() && !m_packed.empty(); }
     size_t bytes() const;
@@ -83,6 +84,7 @@ private:
         stage::RefPtr<stage::RenderTexture> canvas;
         int x = 0, y = 0, w = 0, h = 0;
         bool borrowed = false;
+        unsigned frame = 0;  // the director's frame it was borrowed in
         std::vector<uint8_t> raw;
     };
     stage::RenderTexture* onGpu() const { return m_pGpu ? m_pGpu->canvas.get() : nullptr; }

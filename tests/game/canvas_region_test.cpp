@@ -49,6 +49,7 @@ TEST_F(CanvasRegionTest, ABorrowedRectangleQueuesNothingAndKeepsItsPixelsOnceThe
     EXPECT_EQ(lease.borrowers(), 0u);
     paintOver(lender.get());
     EXPECT_EQ(region.pixels(), before) << "the lease's end gave the region its own copy";
+    step(1);
     while (region.compact()) {}
     EXPECT_TRUE(region.isCompact());
     EXPECT_EQ(region.pixels(), before);
@@ -57,11 +58,14 @@ TEST_F(CanvasRegionTest, ABorrowedRectangleQueuesNothingAndKeepsItsPixelsOnceThe
 TEST_F(CanvasRegionTest, ReadingABorrowedRectangleBackLetsGoOfTheLender) {
     stage::RefPtr<stage::RenderTexture> lender = patterned(11);
     const std::vector<uint8_t> before = read(lender.get(), kRect);
+    step(1);  // the frame's pool lets go of the new canvas
     const unsigned held = lender->getReferenceCount();
     CanvasRegion::Lease lease;
     CanvasRegion region = CanvasRegion::borrow(lender.get(), kRect, lease);
     EXPECT_GT(lender->getReferenceCount(), held) << "the region keeps its lender alive";
 
+    EXPECT_FALSE(region.compact()) << "read back from the frame after it was borrowed";
+    step(1);
     ASSERT_TRUE(region.compact());
     EXPECT_EQ(lender->getReferenceCount(), held);
     EXPECT_EQ(lease.borrowers(), 0u);
