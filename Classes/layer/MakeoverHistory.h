@@ -7,9 +7,9 @@
 // is read back from that copy, between frames (until then the step borrows the rectangle from
 // the spare). When nothing but the last stroke has drawn into the canvas since it was copied,
 // only that stroke's rectangle is copied again, between frames once the step has read it back
-// (or at the next stroke's start, when that comes first). The spare canvas is
-// kept only while the close-up is shown. Raw pixels are packed with zlib between frames
-// (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
+// (or at the next stroke's start, when that comes first). The spare canvas is kept only while
+// the close-up is shown. Raw pixels are packed with zlib between frames (update()), and the
+// whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is
