@@ -78,9 +78,9 @@ struct CloseUp {
 }  // namespace
 
 // What a stroke draws for undo besides its dabs: the copy of the polish the history takes
-// before the first dab is a plain GPU copy, no quad; at the end the rectangle the dabs touched
-// is copied out of it by drawing it into a small canvas, one quad.
-constexpr size_t kStrokeCopyQuads = 1;
+// before the first dab is a plain GPU copy, no quad, and the step borrows the rectangle the
+// dabs touched from that copy until it is read back between frames, no quad either.
+constexpr size_t kStrokeCopyQuads = 0;
 
 namespace {
 
