@@ -3,9 +3,9 @@
 // - BM_PaintStroke/closeup/<size>: a finger stroke of 64 touch points over the nail through the
 //   view's touch input (the polish canvas's own listener queues each dab; the frame executes
 //   them), then one frame of the close-up and glFinish. Each iteration also draws the same
-//   dabs the raw GL way into a twin of the canvas, then the same frame: "raw_p50_ms", the
-//   limit, measured alternately with the game's strokes so that a change in the machine's
-//   load reaches both alike.
+//   dabs the raw GL way into a twin of the canvas, then the same frame showing the twin in the
+//   canvas's place: "raw_p50_ms", the limit, measured alternately with the game's strokes so
+//   that a change in the machine's load reaches both alike.
 // - BM_PaintStrokeRawGL/closeup/<size>: the same dabs into the nail's canvas with the same
 //   shaders, textures and uniform values, in one raw GL draw, then the same frame, on its own.
 #include <GLES2/gl2.h>
@@ -78,9 +78,9 @@ struct CloseUp {
 }  // namespace
 
 // What a stroke draws for undo besides its dabs: the copy of the polish the history takes
-// before the first dab is a plain GPU copy, no quad; at the end the rectangle the dabs touched
-// is copied out of it by drawing it into a small canvas, one quad.
-constexpr size_t kStrokeCopyQuads = 1;
+// before the first dab is a plain GPU copy, no quad, and the step borrows the rectangle the
+// dabs touched from that copy until it is read back between frames, no quad either.
+constexpr size_t kStrokeCopyQuads = 0;
 
 namespace {
 
@@ -260,7 +260,9 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
 
     // The raw stroke goes into a twin of the nail's canvas, holding the same pixels, so neither
     // stroke's dabs land in the other's canvas (the history would see the raw dabs as changes
-    // from outside and copy the whole canvas again).
+    // from outside and copy the whole canvas again). The raw side's frame shows the twin in the
+    // canvas's place: a frame that shows a canvas painted just before waits for that painting
+    // on software GL, and the raw side pays that as the game's stroke does.
     stage::RenderTexture* canvas = closeUp.polish->getCanvas();
     stage::RefPtr<stage::RenderTexture> twin =
         stage::RenderTexture::create(canvas->getPixelsWide(), canvas->getPixelsHigh());
@@ -268,6 +270,14 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
         state.SkipWithError("no twin of the nail's canvas");
         return;
     }
+    twin->setPosition(canvas->getPosition());
+    twin->getSprite()->setBlendFunc(canvas->getSprite()->getBlendFunc());
+    twin->setVisible(false);
+    closeUp.polish->addChild(twin.get(), canvas->getLocalZOrder());
+    const auto show = [&](stage::RenderTexture* shown) {
+        canvas->setVisible(shown == canvas);
+        twin->setVisible(shown == twin.get());
+    };
     renderer->render();
     RawStroke raw(closeUp.polish, dabs);
     if (raw.error()) {
@@ -291,12 +301,15 @@ void paintStrokeCloseUp(benchmark::State& state, int width, int height) {
         game.frames(2);
         glFinish();
 
+        show(twin.get());
         start = Clock::now();
         raw.draw(twin.get());
         game.frame();
         glFinish();
         rawMs.push_back(millisecondsSince(start));
+        show(canvas);
     }
+    twin->removeFromParent();
     state.counters["dabs"] = double(dabs.size());
     state.counters["p50_ms"] = percentile(ms, 50);
     state.counters["raw_p50_ms"] = percentile(rawMs, 50);

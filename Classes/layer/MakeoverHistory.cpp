@@ -180,6 +180,12 @@ bool MakeoverHistory::redo(int finger) {
     return true;
 }
 
+bool MakeoverHistory::strokeCopyIsCurrent() const {
+    if (!m_pStrokeCopy || !m_pSpareOf || !m_spareStale.empty()) return false;
+    const stage::Texture2D* texture = m_pSpareOf->getTexture();
+    return texture && texture->getContentVersion() == m_uSpareVersion;
+}
+
 bool MakeoverHistory::strokeActive() const {
     return m_pStrokeNail && m_pStrokeNail->getPolishNode()->getScribble()->hasDirtyRect();
 }
@@ -201,6 +207,9 @@ void MakeoverHistory::strokeBegan(NailNode* n) {
     const bool onlyStale = m_pSpareOf == canvas && canvas->getTexture() &&
                            canvas->getTexture()->getContentVersion() == m_uSpareVersion;
     const PixelRect& r = m_spareStale;
+    // The last stroke's step may still read its rectangle from the spare: it gets its own copy
+    // first, queued ahead of the spare's update.
+    m_spareLease.end();
     const bool copied = !onlyStale ? m_pStrokeCopy->copyFrom(canvas)
                                    : r.empty() || m_pStrokeCopy->copyFrom(canvas, r.x, r.y, r.w, r.h);
     m_pSpareOf = nullptr;  // known again when the stroke ends
@@ -230,7 +239,9 @@ void MakeoverHistory::strokeEnded(NailNode* n) {
     const int left = int(std::floor(dirty.getMinX())), bottom = int(std::floor(dirty.getMinY()));
     const int right = int(std::ceil(dirty.getMaxX())), top = int(std::ceil(dirty.getMaxY()));
     const PixelRect rect{left, bottom, right - left, top - bottom};
-    CanvasRegion before = CanvasRegion::copy(m_pStrokeCopy.get(), rect);
+    // The step reads its rectangle from the spare until it is read back between frames, so
+    // ending a stroke queues no drawing of its own; the next stroke's start ends the lease.
+    CanvasRegion before = CanvasRegion::borrow(m_pStrokeCopy.get(), rect, m_spareLease);
     noteSpare(canvas, rect);
     if (!before.valid()) return;
     push(nailStack(fingerOf(n)),
@@ -274,6 +285,25 @@ void MakeoverHistory::update() {
         packed = line.compactOne();
     }
     if (packed) keepBudget();
+    refreshSpare();
+}
+
+void MakeoverHistory::refreshSpare() {
+    // Only once the last stroke's step has read its rectangle back: ending the lease here would
+    // make it a canvas of its own, the very cost borrowing saves.
+    if (!m_pStrokeCopy || m_pStrokeNail || !m_pSpareOf || m_spareStale.empty() ||
+        m_spareLease.borrowers() > 0)
+        return;
+    for (int f = kFirstFinger; f <= kLastFinger; ++f) {
+        NailNode* n = nail(f);
+        stage::RenderTexture* canvas = n ? n->getPolishNode()->getCanvas() : nullptr;
+        if (canvas != m_pSpareOf) continue;
+        // Drawn into since (a wipe, an undo): the next stroke copies the whole canvas anyway.
+        if (!canvas->getTexture() || canvas->getTexture()->getContentVersion() != m_uSpareVersion) return;
+        const PixelRect& r = m_spareStale;
+        if (m_pStrokeCopy->copyFrom(canvas, r.x, r.y, r.w, r.h)) m_spareStale = {};
+        return;
+    }
 }
 
 size_t MakeoverHistory::bytes() {

@@ -4,10 +4,12 @@
 //
 // Strokes are recorded without copying whole canvases: when a stroke starts, the polish canvas
 // is copied on the GPU into a spare canvas; when it ends, only the rectangle its dabs touched
-// is read back from that copy. When nothing but the last stroke has drawn into the canvas since
-// it was copied, the next stroke copies only that stroke's rectangle again. The spare canvas is
-// kept only while the close-up is shown. Raw pixels are packed with zlib between frames
-// (update()), and the whole history is kept under kMemoryBudget by dropping the oldest steps.
+// is read back from that copy, between frames (until then the step borrows the rectangle from
+// the spare). When nothing but the last stroke has drawn into the canvas since it was copied,
+// only that stroke's rectangle is copied again, between frames once the step has read it back
+// (or at the next stroke's start, when that comes first). The spare canvas is kept only while
+// the close-up is shown. Raw pixels are packed with zlib between frames (update()), and the
+// whole history is kept under kMemoryBudget by dropping the oldest steps.
 //
 // Decoration moves, turns, scales and drops are seen by a touch observer: the nail's
 // decorations are noted when a touch starts in the close-up and compared once every finger is
@@ -65,6 +67,9 @@ public:
     bool strokeActive() const;
     // Whether the spare canvas strokes are copied into is held now (only in the close-up).
     bool holdsStrokeCopy() const { return m_pStrokeCopy != nullptr; }
+    // Whether the spare holds the nail's canvas as it is now, so a stroke starting now copies
+    // nothing.
+    bool strokeCopyIsCurrent() const;
     // Between frames: packs one raw snapshot, checks a finished decoration gesture, keeps the
     // memory budget.
     void update();
@@ -80,6 +85,9 @@ private:
     void strokeEnded(NailNode* nail);
     // After a stroke on `canvas` that painted only inside `painted`: what the spare now holds.
     void noteSpare(stage::RenderTexture* canvas, const PixelRect& painted);
+    // Between strokes: copies the last stroke's rectangle into the spare again, so that the
+    // next stroke's start, which the child waits for, has nothing to copy.
+    void refreshSpare();
     void push(UndoStack& stack, std::unique_ptr<UndoStep> step);
     void changed();
     void keepBudget();
@@ -97,6 +105,8 @@ private:
     std::function<void()> m_fChanged;
 
     stage::RefPtr<stage::RenderTexture> m_pStrokeCopy;
+    // The last stroke's step while it reads its rectangle from the spare.
+    CanvasRegion::Lease m_spareLease;
     NailNode* m_pStrokeNail = nullptr;
     // What the spare holds between strokes: m_pSpareOf as it stood at content version
     // m_uSpareVersion, except in m_spareStale, where the last stroke painted. Null when unknown.

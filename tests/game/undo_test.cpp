@@ -10,6 +10,7 @@
 #include "layer/ItemCatalogue.h"
 #include "layer/NailSnapshot.h"
 #include "layer/UndoRedoButtons.h"
+#include "stage/renderer/render_target.h"
 
 using keep_test::NailPrint;
 using keep_test::print;
@@ -353,6 +354,56 @@ TEST_F(UndoTest, TheStrokeCopyIsLetGoOfOutsideTheCloseUpAndMadeAgainByTheNextStr
     EXPECT_TRUE(print(nail(1)) != painted);
     pressUndo();
     EXPECT_TRUE(print(nail(1)) == painted) << "the stroke after the copy was made again undoes exactly";
+}
+
+// A stroke's step borrows its rectangle from the spare instead of drawing it into a canvas of
+// its own: ending a stroke makes no canvas, and the step still undoes exactly once packed.
+TEST_F(UndoTest, AStrokesEndMakesNoCanvasAndItsStepUndoesExactlyOncePacked) {
+    openFinger(1);
+    choosePolish(5);
+    stroke(200);  // makes the spare
+    step(3);
+    choosePolish(2);
+    NailNode* n = nail(1);
+    const NailPrint before = print(n);
+    const Vec2 a = n->convertToWorldSpace(Vec2(60, 150)), b = n->convertToWorldSpace(Vec2(240, 260));
+    touchDown(a.x, a.y);
+    touchMove(b.x, b.y);
+    const size_t live = stage::RenderTarget::getLiveBytes();
+    touchUp(b.x, b.y);
+    EXPECT_EQ(stage::RenderTarget::getLiveBytes(), live) << "ending the stroke made a canvas";
+    step(3);
+    EXPECT_EQ(stage::RenderTarget::getLiveBytes(), live);
+    ASSERT_TRUE(print(n) != before);
+    pressUndo();
+    EXPECT_TRUE(print(n) == before);
+}
+
+// In the frames after a stroke the spare is brought up to date, so the next stroke's start
+// copies nothing; anything else drawn into the nail makes it out of date again.
+TEST_F(UndoTest, TheSpareIsBroughtUpToDateBetweenStrokesAndTheNextStrokeStillUndoesExactly) {
+    openFinger(1);
+    choosePolish(5);
+    const NailPrint empty = print(nail(1));
+    stroke(200);
+    step(3);
+    EXPECT_TRUE(history()->strokeCopyIsCurrent());
+    const NailPrint first = print(nail(1));
+    choosePolish(2);
+    stroke(210, 20, 200);  // over the first stroke's paint
+    stroke(260, 80, 280);
+    step(3);
+    pressUndo();
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == first) << "strokes started on a spare brought up to date between frames";
+    pressUndo();
+    EXPECT_TRUE(print(nail(1)) == empty);
+
+    stroke(180);
+    step(3);
+    ws()->resetFinger();
+    step(1);
+    EXPECT_FALSE(history()->strokeCopyIsCurrent()) << "the wipe is not in the spare";
 }
 
 // Between strokes the spare canvas is brought up to date by copying only the last stroke's
