@@ -123,6 +123,24 @@ TEST_F(CanvasNodeTest, UseBrushWithoutAPictureKeepsTheBrushItHad) {
     EXPECT_TRUE(colorNear(readRenderTexture(node->getCanvas(), 20, 20), kBlue));
 }
 
+TEST_F(CanvasNodeTest, OnlyTheTargetInUseKeepsItsPicture) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    ASSERT_TRUE(node->useTarget("targets/blue.png"));
+    ASSERT_TRUE(node->useTarget("targets/green.png"));
+    step(1);
+    cache->removeUnusedTextures();
+    // A nail painted in colour after colour holds the one it paints with, not every one tried.
+    EXPECT_EQ(cache->getTextureForKey("targets/blue.png"), nullptr);
+    ASSERT_NE(cache->getTextureForKey("targets/green.png"), nullptr);
+    EXPECT_EQ(target()->getTexture(), cache->getTextureForKey("targets/green.png"));
+
+    // Going back to a colour gives a fresh sprite that paints it.
+    ASSERT_TRUE(node->useTarget("targets/blue.png"));
+    node->useBrush("pen/square.png", Scribble::kBrushPremultiplied, 1.0f);
+    node->paint(world(20, 20));
+    EXPECT_TRUE(colorNear(readRenderTexture(node->getCanvas(), 20, 20), kBlue));
+}
+
 TEST_F(CanvasNodeTest, MissingTargetPictureKeepsTheCurrentTarget) {
     ASSERT_TRUE(node->useTarget("targets/blue.png"));
     Sprite* blue = target();

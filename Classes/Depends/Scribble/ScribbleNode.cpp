@@ -81,13 +81,16 @@ bool ScribbleNode::useBrush(Scribble::BrushType type) {
 }
 
 Sprite* ScribbleNode::cachedTarget(const std::string& file, const Vec2& position) {
-    auto found = m_mapTargets.find(file);
-    if (found != m_mapTargets.end()) return found->second.get();
+    if (m_pCachedTarget && m_strCachedTarget == file) return m_pCachedTarget.get();
     // A missing picture is logged once by the texture cache; the current target then stays.
     Sprite* sprite = Sprite::create(file);
     if (!sprite) return nullptr;
     sprite->setPosition(position);
-    m_mapTargets[file] = sprite;
+    // Only the picture asked for last is kept: a child tries colour after colour on every nail,
+    // and keeping each one tried held tens of pictures per nail for as long as the make screen
+    // lived. The painter holds the target in use itself.
+    m_strCachedTarget = file;
+    m_pCachedTarget = sprite;
     return sprite;
 }
 

@@ -1,10 +1,9 @@
 // A scene node that owns one canvas, shows it, and owns the painter that paints into it.
-// It loads brush pictures, keeps target pictures by file name, forwards world points to the
+// It loads brush pictures, keeps the target picture asked for last, forwards world points to the
 // painter and wipes the canvas. The canvas picture is centred on the node's origin.
 // Target positions are in the canvas picture's coordinates (origin at its bottom-left corner).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +36,8 @@ public:
     bool useBrush(const std::string& file, Scribble::BrushType type, float scale);
     bool useBrush(Scribble::BrushType type);
 
+    // A target by file name is made on first use, at the position given (else the canvas
+    // centre), and kept until another file is asked for.
     bool addTarget(const std::string& file, const stage::Vec2& position);
     bool addTarget(const std::string& file);
     bool useTarget(const std::string& file, const stage::Vec2& position);
@@ -57,11 +58,13 @@ protected:
     stage::Vec2 canvasCentre() const;
 
 private:
-    // The cached sprite for the file, made on first use; null when the picture is missing.
+    // The sprite for the file: the one kept when it was the last asked for, else a new one,
+    // which is kept in its place; null when the picture is missing.
     stage::Sprite* cachedTarget(const std::string& file, const stage::Vec2& position);
     stage::Texture2D* loadBrushTexture(const std::string& file, float scale);
 
-    std::map<std::string, stage::RefPtr<stage::Sprite>> m_mapTargets;
+    std::string m_strCachedTarget;
+    stage::RefPtr<stage::Sprite> m_pCachedTarget;
     stage::RefPtr<stage::RenderTexture> m_pCanvas;
     stage::Size m_canvasSize;
     std::unique_ptr<Scribble> m_pScribble;
