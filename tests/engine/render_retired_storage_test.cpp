@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <functional>
 #include <vector>
 
 #include "render_support.h"
@@ -36,21 +37,39 @@ double heapMiB() {
 }
 #endif
 
+// Frames as slow to rasterize as a game's (full-screen layers, blended), and something changes
+// in every one, so that no frame is left standing: software GL lets go of what its idle
+// batches hold only while the frame before is still being rasterized.
+std::function<void(int)> slowChangingFrames(Scene* scene, std::function<void()> stepOnce) {
+    for (int i = 0; i < 24; ++i) scene->addChild(LayerColor::create(Color4B(255, 255, 255, 8)));
+    LayerColor* moving = LayerColor::create(Color4B(0, 0, 255, 255), 40, 40);
+    scene->addChild(moving);
+    return [moving, stepOnce](int n) {
+        for (int i = 0; i < n; ++i) {
+            moving->setPositionX(moving->getPositionX() < 100 ? moving->getPositionX() + 1 : 0);
+            stepOnce();
+        }
+    };
+}
+
+// A canvas of side x side pixels cleared to a shade of its own, with `layers` translucent
+// squares drawn over the whole of it: null if it could not be made.
+RenderTexture* paintedCanvas(int side, float shade, int layers) {
+    RenderTexture* canvas = RenderTexture::create(side, side);
+    if (!canvas) return nullptr;
+    canvas->beginWithClear(shade, 0.5f, 0, 1);
+    for (int layer = 0; layer < layers; ++layer)
+        LayerColor::create(Color4B(255, 0, 0, 64), float(side), float(side))
+            ->visit(Director::getInstance()->getRenderer());
+    canvas->end();
+    return canvas;
+}
+
 TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
 #if !HEAP_MEASURED_BY_GLIBC
     GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
 #else
-    // Frames as slow to rasterize as a game's (full-screen layers, blended), and something
-    // changes in every one, so that no frame is left standing.
-    for (int i = 0; i < 24; ++i) scene()->addChild(LayerColor::create(Color4B(255, 255, 255, 8)));
-    LayerColor* moving = LayerColor::create(Color4B(0, 0, 255, 255), 40, 40);
-    scene()->addChild(moving);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            moving->setPositionX(moving->getPositionX() < 100 ? moving->getPositionX() + 1 : 0);
-            step(1);
-        }
-    };
+    const auto frames = slowChangingFrames(scene(), [this] { step(1); });
     frames(5);
     const double before = heapMiB();
 
@@ -59,11 +78,8 @@ TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
     constexpr int kCanvases = 8, kSide = 1024;
     std::vector<RenderTexture*> canvases;
     for (int i = 0; i < kCanvases; ++i) {
-        RenderTexture* canvas = RenderTexture::create(kSide, kSide);
+        RenderTexture* canvas = paintedCanvas(kSide, float(i) / kCanvases, 1);
         ASSERT_NE(canvas, nullptr);
-        canvas->beginWithClear(float(i) / kCanvases, 0.5f, 0, 1);
-        LayerColor::create(Color4B(255, 0, 0, 255), 300, 300)->visit(renderer());
-        canvas->end();
         canvas->getSprite()->setScale(0.05f);
         canvas->setPosition(Vec2(60.0f * float(i) + 30, 500));
         scene()->addChild(canvas);
@@ -78,6 +94,34 @@ TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
     // One canvas may stay a while longer; before the renderer made the driver let go, all
     // eight stayed.
     EXPECT_LT(heapMiB() - before, 8.0) << "MiB left of " << kCanvases * 4 << " MiB of canvases deleted";
+#endif
+}
+
+TEST_F(RenderTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
+#if !HEAP_MEASURED_BY_GLIBC
+    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
+#else
+    const auto frames = slowChangingFrames(scene(), [this] { step(1); });
+    frames(5);
+    const double before = heapMiB();
+    // Software GL gives every canvas drawn into a batch of its own and keeps every batch it
+    // made, with references to what the batch last drew, for as long as the context lives.
+    // Forty canvases drawn in one go, faster than they are rasterized, used to leave all forty
+    // held after they were deleted (47.8 MiB): the walk through the idle batches found none of
+    // them. With the changes of framebuffer kept few in flight, the walk lets go of the
+    // canvases of the batches it visits (about a third, 32 MiB kept, with 2, 4 or 9 threads).
+    constexpr int kCanvases = 40, kSide = 512;
+    std::vector<RefPtr<RenderTexture>> canvases;
+    for (int i = 0; i < kCanvases; ++i) {
+        RenderTexture* canvas = paintedCanvas(kSide, float(i) / kCanvases, 4);
+        ASSERT_NE(canvas, nullptr);
+        canvases.emplace_back(canvas);
+    }
+    frames(1);
+    canvases.clear();
+    frames(6);
+    const double kept = heapMiB() - before;
+    EXPECT_LT(kept, 40.0) << "MiB kept after " << kCanvases << " canvases of 1 MiB were drawn and deleted";
 #endif
 }
 

@@ -35,12 +35,20 @@ namespace {
 // one may take before the loop goes on regardless.
 constexpr int kFramesInFlight = 2;
 constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
+// Software GL closes its batch of work (a scene) at every change of framebuffer and hands it to
+// its rasterizer threads; when all its scenes are still queued it makes another one, and keeps
+// every scene it ever made, with references to what it last drew, until the context goes. A
+// burst of canvases drawn in a row, faster than the threads rasterize them, grew the pool for
+// good, and deleted canvases stayed held where no walk (releaseRetiredStorage) reached. So only
+// this many framebuffer changes may be in flight: the next one waits for the oldest. A fence per
+// change costs the stroke nothing measurable next to its draws.
+constexpr int kTargetChangesInFlight = 4;
 // releaseRetiredStorage: how much deleted texture storage is worth a walk through software
-// GL's scenes (a screen change frees tens of MiB, a nail's canvas half a MiB; at most this
-// much is kept for nothing), and how many scenes the walk visits: a pool grows to a dozen or
-// so when canvases are drawn in a row, and a walk longer than the pool makes it wait for the
-// frame (16 cost 0.2 ms a walk in a soak, 32 cost 13).
-constexpr size_t kRetiredBytesBeforeRelease = size_t(8) << 20;
+// GL's scenes (a screen change frees tens of MiB, one background 4.2 MiB, a nail's canvas half
+// a MiB; at most this much is kept for nothing), and how many scenes the walk visits: each clear
+// takes the next idle scene, and clears beyond the pool only add scenes to it (16 cost 0.2 ms a
+// walk in a soak, 32 cost 13).
+constexpr size_t kRetiredBytesBeforeRelease = size_t(4) << 20;
 constexpr int kScenesWalked = 16;
 // Drawn frames from there to the walk: the first frames of a new screen, which a child waits
 // for, do not pay for it.
@@ -207,6 +215,11 @@ struct Renderer::Impl {
     static constexpr GLuint kUnknownFbo = ~GLuint(0);
     GLuint boundFbo = kUnknownFbo;
     bool targetBound = false;
+    // Fences of the last framebuffer changes (see kTargetChangesInFlight): -1 not yet known
+    // whether the driver is software GL with fences, 0 not, 1 it is.
+    int boundedChanges = -1;
+    GLsync changesInFlight[kTargetChangesInFlight] = {};
+    int nextChange = 0;
     GLuint boundProgram = 0;
     GLuint boundTexture = 0;
     BlendFunc boundBlend{0xFFFF, 0xFFFF};
@@ -376,13 +389,30 @@ struct Renderer::Impl {
     void bindTarget() {
         if (targetBound) return;
         const Target& t = current();
-        if (t.fbo != boundFbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-            boundFbo = t.fbo;
-        }
+        if (t.fbo != boundFbo) bindFramebuffer(t.fbo);
         glViewport(t.vx, t.vy, t.vw, t.vh);
         applyScissor(t);
         targetBound = true;
+    }
+
+    void bindFramebuffer(GLuint fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        boundFbo = fbo;
+        if (boundedChanges < 0) {
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            boundedChanges =
+                name && std::strstr(name, "llvmpipe") && version && std::strstr(version, "OpenGL ES 3");
+        }
+        if (!boundedChanges) return;
+        GLsync& slot = changesInFlight[nextChange];
+        if (slot) {
+            glClientWaitSync(slot, 0, kFenceTimeoutNs);
+            glDeleteSync(slot);
+        }
+        // The fence closes the old framebuffer's scene (the next draw would) and stands for it.
+        slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        nextChange = (nextChange + 1) % kTargetChangesInFlight;
     }
 
     // What GL has bound now; read once per render() because read-backs and canvas set-up bind
@@ -678,10 +708,7 @@ struct Renderer::Impl {
     // in flight that writes the source or reads the destination; a GPU blits it in order.
     void copyPixels(const Command& c) {
         const GLuint fbo = c.source->getFramebuffer();
-        if (fbo != boundFbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            boundFbo = fbo;
-        }
+        if (fbo != boundFbo) bindFramebuffer(fbo);
         targetChanged();
         const GLuint texture = c.target->getTexture()->getName();
         if (texture != boundTexture) {
