@@ -30,12 +30,14 @@ using namespace render_test;
 
 namespace {
 
-#if HEAP_MEASURED_BY_GLIBC
 double heapMiB() {
+#if HEAP_MEASURED_BY_GLIBC
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1 << 20);
-}
+#else
+    return 0;
 #endif
+}
 
 // Frames as slow to rasterize as a game's (full-screen layers, blended), and something changes
 // in every one, so that no frame is left standing: software GL lets go of what its idle
@@ -65,14 +67,23 @@ RenderTexture* paintedCanvas(int side, float shade, int layers) {
     return canvas;
 }
 
-TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
-#if !HEAP_MEASURED_BY_GLIBC
-    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
-#else
-    const auto frames = slowChangingFrames(scene(), [this] { step(1); });
-    frames(5);
-    const double before = heapMiB();
+// Slow frames running, and the heap measured before the canvases come.
+class RetiredStorageTest : public RenderTest {
+public:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!HEAP_MEASURED_BY_GLIBC)
+            GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
+        frames = slowChangingFrames(scene(), [this] { step(1); });
+        frames(5);
+        before = heapMiB();
+    }
 
+    std::function<void(int)> frames;
+    double before = 0;
+};
+
+TEST_F(RetiredStorageTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
     // Eight canvases of 4 MiB, painted in one go and shown for a frame: software GL queues
     // them faster than it rasterizes them, each into a scene of its own.
     constexpr int kCanvases = 8, kSide = 1024;
@@ -94,16 +105,9 @@ TEST_F(RenderTest, DeletedCanvasesGiveTheirStorageBackWithinAFewFrames) {
     // One canvas may stay a while longer; before the renderer made the driver let go, all
     // eight stayed.
     EXPECT_LT(heapMiB() - before, 8.0) << "MiB left of " << kCanvases * 4 << " MiB of canvases deleted";
-#endif
 }
 
-TEST_F(RenderTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
-#if !HEAP_MEASURED_BY_GLIBC
-    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, and only without AddressSanitizer";
-#else
-    const auto frames = slowChangingFrames(scene(), [this] { step(1); });
-    frames(5);
-    const double before = heapMiB();
+TEST_F(RetiredStorageTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
     // Software GL gives every canvas drawn into a batch of its own and keeps every batch it
     // made, with references to what the batch last drew, for as long as the context lives.
     // Forty canvases drawn in one go, faster than they are rasterized, used to leave all forty
@@ -122,7 +126,6 @@ TEST_F(RenderTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
     frames(6);
     const double kept = heapMiB() - before;
     EXPECT_LT(kept, 40.0) << "MiB kept after " << kCanvases << " canvases of 1 MiB were drawn and deleted";
-#endif
 }
 
 }  // namespace
