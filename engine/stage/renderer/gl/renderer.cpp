@@ -215,9 +215,21 @@ struct Renderer::Impl {
     static constexpr GLuint kUnknownFbo = ~GLuint(0);
     GLuint boundFbo = kUnknownFbo;
     bool targetBound = false;
-    // Fences of the last framebuffer changes (see kTargetChangesInFlight): -1 not yet known
-    // whether the driver is software GL with fences, 0 not, 1 it is.
-    int boundedChanges = -1;
+    // What the driver is, read from GL once: software GL (llvmpipe), and whether it has fences
+    // (GL ES 3; GL ES 2 has none).
+    bool driverRead = false;
+    bool llvmpipe = false;
+    bool fences = false;
+    void readDriver() {
+        if (driverRead) return;
+        driverRead = true;
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        llvmpipe = name && std::strstr(name, "llvmpipe");
+        fences = version && std::strstr(version, "OpenGL ES 3");
+    }
+
+    // Fences of the last framebuffer changes (see kTargetChangesInFlight).
     GLsync changesInFlight[kTargetChangesInFlight] = {};
     int nextChange = 0;
     GLuint boundProgram = 0;
@@ -262,8 +274,7 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Frame pacing (endFrame): -1 not yet known, 0 no fences (GL ES 2), 1 fences.
-    int fences = -1;
+    // Frame pacing (endFrame).
     GLsync inFlight[kFramesInFlight] = {};
     int nextFence = 0;
 
@@ -398,13 +409,8 @@ struct Renderer::Impl {
     void bindFramebuffer(GLuint fbo) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         boundFbo = fbo;
-        if (boundedChanges < 0) {
-            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-            boundedChanges =
-                name && std::strstr(name, "llvmpipe") && version && std::strstr(version, "OpenGL ES 3");
-        }
-        if (!boundedChanges) return;
+        readDriver();
+        if (!llvmpipe || !fences) return;
         GLsync& slot = changesInFlight[nextChange];
         if (slot) {
             glClientWaitSync(slot, 0, kFenceTimeoutNs);
@@ -933,8 +939,8 @@ void Renderer::releaseRetiredStorage() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (s.softwareScenes < 0) {
-        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        s.softwareScenes = name && std::strstr(name, "llvmpipe") && s.makeSpareTargets() ? 1 : 0;
+        s.readDriver();
+        s.softwareScenes = s.llvmpipe && s.makeSpareTargets() ? 1 : 0;
         s.boundTexture = 0;  // the spare canvases were bound to make them
         if (!s.softwareScenes) glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     }
@@ -957,10 +963,7 @@ void Renderer::releaseRetiredStorage() {
 
 void Renderer::endFrame(bool waitWithoutFences) {
     Impl& s = *m_impl;
-    if (s.fences < 0) {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        s.fences = version && std::strstr(version, "OpenGL ES 3") ? 1 : 0;
-    }
+    s.readDriver();
     if (!s.fences) {
         if (waitWithoutFences) glFinish();
         return;
