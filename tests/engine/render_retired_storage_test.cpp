@@ -1,10 +1,13 @@
 // Canvases drawn into one after another and then deleted give their storage back to the heap
 // within a few frames, although software GL's batches of work kept references to them (see
-// stage/renderer/gl/retired_storage.h).
+// stage/renderer/gl/retired_storage.h); and frames of many pictures leave few batches full of
+// their draws behind.
 #include <cstdlib>  // defines __GLIBC__ where it is glibc
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <GLES2/gl2.h>
 
 #include <functional>
 #include <vector>
@@ -112,8 +115,8 @@ TEST_F(RetiredStorageTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
     // made, with references to what the batch last drew, for as long as the context lives.
     // Forty canvases drawn in one go, faster than they are rasterized, used to leave all forty
     // held after they were deleted (47.8 MiB): the walk through the idle batches found none of
-    // them. With the changes of framebuffer kept few in flight, the walk lets go of the
-    // canvases of the batches it visits (about a third, 32 MiB kept, with 2, 4 or 9 threads).
+    // them. With one change of framebuffer in flight at a time, the walk lets go of the
+    // canvases of the batches it visits (28 MiB kept with 2 or 4 threads, 7 with 9).
     constexpr int kCanvases = 40, kSide = 512;
     std::vector<RefPtr<RenderTexture>> canvases;
     for (int i = 0; i < kCanvases; ++i) {
@@ -126,6 +129,30 @@ TEST_F(RetiredStorageTest, CanvasesDrawnInARowLeaveNoBatchesBehind) {
     frames(6);
     const double kept = heapMiB() - before;
     EXPECT_LT(kept, 40.0) << "MiB kept after " << kCanvases << " canvases of 1 MiB were drawn and deleted";
+}
+
+TEST_F(RetiredStorageTest, FramesOfManyPicturesKeepFewFramesOfDrawsQueued) {
+    // Software GL copies its whole draw state (tens of KiB) into the frame's batch at every
+    // change of picture, and a batch holds it until the batch is used again: a frame of a
+    // hundred and fifty pictures is about 10 MiB. Every frame the driver may run behind is one
+    // more batch holding a whole frame; two frames behind kept three of them (29.7 MiB).
+    constexpr int kPictures = 150;
+    for (int i = 0; i < kPictures; ++i) {
+        Sprite* picture = Sprite::createWithTexture(solidTexture(4, 4, Color4B(uint8_t(i), 0, 255, 255)));
+        ASSERT_NE(picture, nullptr);
+        picture->setPosition(Vec2(float(20 + (i % 15) * 20), float(40 + (i / 15) * 20)));
+        scene()->addChild(picture);
+    }
+    frames(1);
+    glFinish();
+    // The next frame takes the same, idle batch: one frame's draws are held now.
+    const double oneFrame = heapMiB() - before;
+    ASSERT_GT(oneFrame, 1.0) << "MiB held for one frame of " << kPictures << " pictures";
+
+    frames(40);
+    const double kept = heapMiB() - before;
+    EXPECT_LT(kept, 2.5 * oneFrame) << "MiB held after frames of " << kPictures << " pictures, against "
+                                    << oneFrame << " for one";
 }
 
 }  // namespace

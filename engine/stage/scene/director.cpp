@@ -243,7 +243,8 @@ void Director::drawScene() {
     m_view->swapBuffers();
     // Presenting a headless frame does not wait for the GL driver, so a loop that runs as fast
     // as it can would queue frame after frame, and software GL keeps each queued frame's work
-    // in memory (hundreds of MiB over a makeover). The renderer keeps it two frames behind.
+    // in memory (hundreds of MiB over a makeover). The renderer keeps it two frames behind,
+    // software GL one.
     m_renderer->endFrame(m_view->isHeadless());
 }
 

@@ -35,14 +35,20 @@ namespace {
 // one may take before the loop goes on regardless.
 constexpr int kFramesInFlight = 2;
 constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
-// Software GL closes its batch of work (a scene) at every change of framebuffer and hands it to
-// its rasterizer threads; when all its scenes are still queued it makes another one, and keeps
-// every scene it ever made, with references to what it last drew, until the context goes. A
-// burst of canvases drawn in a row, faster than the threads rasterize them, grew the pool for
-// good, and deleted canvases stayed held where no walk (releaseRetiredStorage) reached. So only
-// this many framebuffer changes may be in flight: the next one waits for the oldest. A fence per
-// change costs the stroke nothing measurable next to its draws.
-constexpr int kTargetChangesInFlight = 4;
+// Software GL (llvmpipe) closes its batch of work (a scene) at every change of framebuffer and
+// at every present, and hands it to its rasterizer threads. It takes the first idle scene of
+// its pool for the next batch, makes another one when all are still queued, and keeps every
+// scene it ever made until the context goes. A scene holds what it last drew until it is used
+// again: references to its pictures and canvases, and a copy of the whole draw state (tens of
+// KiB) for every change of picture, program or blend, so a frame of a hundred draws is MiBs.
+// Every scene in flight is one more holding that much: a burst of canvases drawn in a row grew
+// the pool for good and left deleted canvases held where no walk (releaseRetiredStorage)
+// reached, and long games kept several close-up frames' worth. So software GL runs one frame
+// and one change of framebuffer behind: the next waits for it. Its threads still rasterize one
+// batch while the next is being built, and a fence per change costs the stroke nothing
+// measurable next to its draws.
+constexpr int kSoftwareFramesInFlight = 1;
+constexpr int kTargetChangesInFlight = 1;
 // releaseRetiredStorage: how much deleted texture storage is worth a walk through software
 // GL's scenes (a screen change frees tens of MiB, one background 4.2 MiB, a nail's canvas half
 // a MiB; at most this much is kept for nothing), and how many scenes the walk visits: each clear
@@ -975,7 +981,7 @@ void Renderer::endFrame(bool waitWithoutFences) {
         glDeleteSync(static_cast<GLsync>(slot));
     }
     slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    s.nextFence = (s.nextFence + 1) % kFramesInFlight;
+    s.nextFence = (s.nextFence + 1) % (s.llvmpipe ? kSoftwareFramesInFlight : kFramesInFlight);
 }
 
 void Renderer::clearQueue() {
