@@ -48,7 +48,6 @@ constexpr GLuint64 kFenceTimeoutNs = 2000000000ull;
 // batch while the next is being built, and a fence per change costs the stroke nothing
 // measurable next to its draws.
 constexpr int kSoftwareFramesInFlight = 1;
-constexpr int kTargetChangesInFlight = 1;
 // releaseRetiredStorage: how much deleted texture storage is worth a walk through software
 // GL's scenes (a screen change frees tens of MiB, one background 4.2 MiB, a nail's canvas half
 // a MiB; at most this much is kept for nothing), and how many scenes the walk visits: each clear
@@ -235,9 +234,8 @@ struct Renderer::Impl {
         fences = version && std::strstr(version, "OpenGL ES 3");
     }
 
-    // Fences of the last framebuffer changes (see kTargetChangesInFlight).
-    GLsync changesInFlight[kTargetChangesInFlight] = {};
-    int nextChange = 0;
+    // The fence of the last framebuffer change on software GL (see kSoftwareFramesInFlight).
+    GLsync changeInFlight = nullptr;
     GLuint boundProgram = 0;
     GLuint boundTexture = 0;
     BlendFunc boundBlend{0xFFFF, 0xFFFF};
@@ -417,14 +415,12 @@ struct Renderer::Impl {
         boundFbo = fbo;
         readDriver();
         if (!llvmpipe || !fences) return;
-        GLsync& slot = changesInFlight[nextChange];
-        if (slot) {
-            glClientWaitSync(slot, 0, kFenceTimeoutNs);
-            glDeleteSync(slot);
+        if (changeInFlight) {
+            glClientWaitSync(changeInFlight, 0, kFenceTimeoutNs);
+            glDeleteSync(changeInFlight);
         }
         // The fence closes the old framebuffer's scene (the next draw would) and stands for it.
-        slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        nextChange = (nextChange + 1) % kTargetChangesInFlight;
+        changeInFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 
     // What GL has bound now; read once per render() because read-backs and canvas set-up bind
